@@ -1,0 +1,56 @@
+#pragma once
+// Files: ordered resource search folders, full-path resolution, whole-file
+// reads, the writable folder and a few crash-safe write helpers.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils& instance();
+
+    // Folder that relative search paths are resolved against (default: $TD_RESOURCE_DIR,
+    // else the working folder). Always ends in '/'.
+    void setResourceRoot(const std::string& dir);
+    const std::string& resourceRoot() const { return resourceRoot_; }
+
+    // Search folders, tried in the order added; a relative one is taken below the
+    // resource root. The resource root itself is always tried last.
+    void addSearchPath(const std::string& dir);
+    void setSearchPaths(const std::vector<std::string>& dirs);
+    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+
+    // An absolute path that exists is returned as is; otherwise the first search
+    // folder holding the file wins. Empty when the file is found nowhere.
+    std::string fullPathForFilename(std::string_view name) const;
+
+    bool isFileExist(const std::string& path) const;
+    bool isDirectoryExist(const std::string& path) const;
+    // Whole-file read of a full path; nullopt when it cannot be read.
+    std::optional<std::string> getFileData(const std::string& path) const;
+
+    // The process's writable folder, ending in '/'. Default: $TD_WRITABLE_DIR, else a
+    // per-process folder under the temporary folder, made with mode 0700 on first use.
+    const std::string& writablePath();
+    void setWritablePath(const std::string& dir);
+
+    // Makes the folder and missing parents with the given mode (the file-creation
+    // mask is never changed). True when it exists as a folder afterwards.
+    static bool createDirectories(const std::string& dir, unsigned mode = 0700);
+    // Writes the bytes beside the target, flushes them to disk and renames over the
+    // target, so the file is always either the old or the new one. False on any failure,
+    // in which case no temporary file is left behind.
+    static bool writeFileAtomic(const std::string& path, std::string_view bytes, unsigned mode = 0600);
+    static bool removeFile(const std::string& path);
+
+private:
+    FileUtils();
+    std::string resourceRoot_;
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+};
+
+}  // namespace engine
