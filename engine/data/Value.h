@@ -41,6 +41,8 @@ public:
 
     static Value array() { return Value(Array{}); }
     static Value object();
+    // An object from members in any order; of equal keys the last one stays.
+    static Value object(Members members);
 
     Type type() const { return type_; }
     bool isNull() const { return type_ == Type::Null; }
@@ -94,6 +96,7 @@ private:
     void copyFrom(const Value& other);
     void moveFrom(Value&& other) noexcept;
     Members& mutableMembers();
+    static void normalizeMembers(Members& members);
 
     Type type_;
     union {
