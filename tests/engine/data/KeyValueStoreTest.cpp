@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <thread>
 
 #include "tests/engine/data/TempDir.h"
 
@@ -64,4 +64,20 @@ TEST(KeyValueStoreTest, UnusableStoreReadsMissingAndWritesNothing) {
     KeyValueStore never;
     EXPECT_FALSE(never.setItem("a", "b"));
     EXPECT_EQ(never.getItem("a"), "");
+}
+
+TEST(KeyValueStoreTest, ThreadsMayShareOneStore) {
+    testutil::TempDir dir;
+    KeyValueStore store(dir.file("kv.db"));
+    auto work = [&store](int t) {
+        for (int i = 0; i < 50; ++i) {
+            std::string key = std::to_string(t) + "/" + std::to_string(i);
+            EXPECT_TRUE(store.setItem(key, key));
+            EXPECT_EQ(store.getItem(key), key);
+        }
+    };
+    std::thread a(work, 0), b(work, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(store.getItem("1/49"), "1/49");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -151,4 +152,24 @@ TEST(UserDefaultsTest, DamagedOrUnusableFilesDoNotStopTheStore) {
     d.setInt("x", 2);
     EXPECT_EQ(d.getInt("x"), 2);
     EXPECT_FALSE(d.flush());
+}
+
+TEST(UserDefaultsTest, ThreadsMaySetReadAndFlushTogether) {
+    testutil::TempDir dir;
+    UserDefaults d(dir.file("ud.db"));
+    auto work = [&d](int t) {
+        for (int i = 0; i < 200; ++i) {
+            std::string key = "t" + std::to_string(t) + "_" + std::to_string(i);
+            d.setInt(key, i);
+            EXPECT_EQ(d.getInt(key, -1), i);
+            if (i % 50 == 0) d.flush();
+        }
+    };
+    std::thread a(work, 0), b(work, 1);
+    a.join();
+    b.join();
+    ASSERT_TRUE(d.flush());
+    UserDefaults again(dir.file("ud.db"));
+    EXPECT_EQ(again.getInt("t0_199", -1), 199);
+    EXPECT_EQ(again.getInt("t1_0", -1), 0);
 }
