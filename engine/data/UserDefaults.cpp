@@ -156,6 +156,12 @@ void UserDefaults::removeKey(std::string_view key) {
     if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
 }
 
+void UserDefaults::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [key, entry] : values_) dirty_.insert(key);
+    values_.clear();
+}
+
 bool UserDefaults::flush() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (dirty_.empty()) return true;

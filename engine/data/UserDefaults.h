@@ -53,6 +53,8 @@ public:
 
     bool hasKey(std::string_view key) const;
     void removeKey(std::string_view key);
+    // Removes every key (from the file at the next flush).
+    void clear();
 
     // Writes the changes to the file; true when they are on disk (or there were none).
     bool flush();

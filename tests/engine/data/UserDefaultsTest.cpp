@@ -131,6 +131,14 @@ TEST(UserDefaultsTest, UnflushedChangesAreLostButTheFileStaysGood) {
     d.setInt("after", 2);
     EXPECT_TRUE(d.flush());
     EXPECT_TRUE(d.flush());  // nothing left to write
+
+    d.clear();
+    EXPECT_FALSE(d.hasKey("after"));
+    d.setInt("kept", 1);
+    EXPECT_TRUE(d.flush());
+    UserDefaults cleared(path);
+    EXPECT_FALSE(cleared.hasKey("soundMute"));
+    EXPECT_EQ(cleared.getInt("kept"), 1);
 }
 
 TEST(UserDefaultsTest, DamagedOrUnusableFilesDoNotStopTheStore) {
