@@ -72,10 +72,12 @@ void ActionManager::update(Ticks dt, std::uint64_t frame) {
         for (std::size_t j = 0; j < m && j < node->actions_.size(); ++j) {
             Action* a = node->actions_[j].get();
             if (!a || a->startFrame_ >= frame) continue;
-            RefPtr<Action> keepAction(a);
+            // Not retained here: if the step stops it, the node retires it to the graveyard.
             a->step(dt);
-            if (a->isDone() && j < node->actions_.size() && node->actions_[j].get() == a) {
+            if (j < node->actions_.size() && node->actions_[j].get() == a && a->isDone()) {
+                RefPtr<Action> done = std::move(node->actions_[j]);
                 node->actions_[j] = nullptr;
+                node->actionHoles_ = true;
                 a->managed_ = false;
                 a->stop();
             }
@@ -85,6 +87,9 @@ void ActionManager::update(Ticks dt, std::uint64_t frame) {
         node->compactActions();
     }
     walking_ = false;
+    std::vector<RefPtr<Action>> retired;
+    retired.swap(graveyard_);
+    retired.clear();
     compactTargets();
 }
 

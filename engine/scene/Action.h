@@ -97,10 +97,15 @@ public:
 
 private:
     friend class Node;
+    // Keeps a stopped action until the walk over actions ends (released at once otherwise).
+    void retire(RefPtr<Action> action) {
+        if (walking_) graveyard_.push_back(std::move(action));
+    }
     void addTarget(Node* node);
     void removeTarget(Node* node);
     void compactTargets();
     std::vector<Node*> targets_;
+    std::vector<RefPtr<Action>> graveyard_;
     bool walking_ = false;
     bool hasHoles_ = false;
 };

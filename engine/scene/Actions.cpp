@@ -98,23 +98,21 @@ Sequence* Sequence::createWithList(const std::vector<FiniteTimeAction*>& actions
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& list) : FiniteTimeAction(sumDurations(nonNull(list))) {
     Ticks start = 0;
     for (auto* a : nonNull(list)) {
-        actions_.emplace_back(a);
-        starts_.push_back(start);
+        parts_.push_back(Part{RefPtr<FiniteTimeAction>(a), start, 0});
         start += a->getDurationTicks();
     }
-    state_.assign(actions_.size(), 0);
 }
 
 void Sequence::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    std::fill(state_.begin(), state_.end(), 0);
+    for (auto& p : parts_) p.state = 0;
 }
 
 void Sequence::stop() {
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
-        if (state_[i] == 1) {
-            state_[i] = 2;
-            actions_[i]->stop();
+    for (auto& p : parts_) {
+        if (p.state == 1) {
+            p.state = 2;
+            p.action->stop();
         }
     }
     FiniteTimeAction::stop();
@@ -123,27 +121,32 @@ void Sequence::stop() {
 void Sequence::update(float t) { updateTicks(std::llround(static_cast<double>(t) * static_cast<double>(duration_))); }
 
 void Sequence::updateTicks(Ticks elapsed) {
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
-        if (!target_) return;  // stopped by a child (a call that stopped its node's actions)
-        if (state_[i] == 2) continue;
-        if (elapsed < starts_[i]) return;
-        // Kept: a child may stop this sequence and make the node drop it.
-        RefPtr<FiniteTimeAction> child = actions_[i];
+    for (auto& p : parts_) {
+        if (!target_) return;  // stopped by a part (a call that stopped its node's actions)
+        if (p.state == 2) continue;
+        if (elapsed < p.start) return;
+        // Parts never change after construction, and the frame keeps this sequence
+        // alive while it steps, so a part outlives its own call.
+        FiniteTimeAction* child = p.action.get();
         Ticks d = child->getDurationTicks();
-        if (state_[i] == 0) {
-            state_[i] = 1;
+        if (p.state == 0) {
+            p.state = 1;
             child->startWithTarget(target_);
         }
-        Ticks local = std::min(elapsed - starts_[i], d);
+        Ticks local = std::min(elapsed - p.start, d);
         child->updateTicks(local);
         if (!target_) return;
         if (local < d) return;
-        state_[i] = 2;
+        p.state = 2;
         child->stop();
     }
 }
 
-Sequence* Sequence::clone() const { return createWithList(clones(actions_)); }
+Sequence* Sequence::clone() const {
+    std::vector<FiniteTimeAction*> copies;
+    for (auto& p : parts_) copies.push_back(p.action->clone());
+    return createWithList(copies);
+}
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     return createWithList(std::vector<FiniteTimeAction*>(actions));
@@ -180,7 +183,7 @@ void Spawn::updateTicks(Ticks elapsed) {
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (!target_) return;
         if (state_[i] != 1) continue;
-        RefPtr<FiniteTimeAction> child = actions_[i];
+        FiniteTimeAction* child = actions_[i].get();
         Ticks d = child->getDurationTicks();
         Ticks local = std::min(elapsed, d);
         child->updateTicks(local);
@@ -223,7 +226,6 @@ void Repeat::stop() {
 void Repeat::update(float t) { updateTicks(std::llround(static_cast<double>(t) * static_cast<double>(duration_))); }
 
 void Repeat::updateTicks(Ticks elapsed) {
-    RefPtr<FiniteTimeAction> keep = inner_;
     const Ticks d = inner_->getDurationTicks();
     while (done_ < times_ && target_) {
         Ticks cycleEnd = d * static_cast<Ticks>(done_ + 1);
@@ -264,7 +266,6 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(Ticks dt) {
-    RefPtr<FiniteTimeAction> keep = inner_;
     const Ticks d = inner_->getDurationTicks();
     if (d <= 0) {
         // An instant inner action runs once per frame.

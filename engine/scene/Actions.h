@@ -127,12 +127,15 @@ public:
     void update(float t) override;
     void updateTicks(Ticks elapsed) override;
     Sequence* clone() const override;
-    std::size_t size() const { return actions_.size(); }
+    std::size_t size() const { return parts_.size(); }
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::vector<Ticks> starts_;
-    std::vector<std::uint8_t> state_;  // 0 waiting, 1 running, 2 finished
+    struct Part {
+        RefPtr<FiniteTimeAction> action;
+        Ticks start;
+        std::uint8_t state;  // 0 waiting, 1 running, 2 finished
+    };
+    std::vector<Part> parts_;
 };
 
 // Runs its actions at the same time; lasts as long as the longest.

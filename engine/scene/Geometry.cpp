@@ -32,9 +32,9 @@ AffineTransform AffineTransform::rotationDegrees(float degrees) {
     else if (q == 180.f) { s = 0; c = -1; }
     else if (q == 270.f) { s = -1; c = 0; }
     else {
-        double r = degrees * 3.14159265358979323846 / 180.0;
-        s = static_cast<float>(std::sin(r));
-        c = static_cast<float>(std::cos(r));
+        float r = q * 0.017453292519943295f;
+        s = std::sin(r);
+        c = std::cos(r);
     }
     // Clockwise: (1, 0) goes to (cos, -sin).
     return {c, -s, s, c, 0, 0};

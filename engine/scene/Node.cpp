@@ -255,15 +255,23 @@ Scene* Node::getScene() const {
 
 const AffineTransform& Node::getNodeToParentTransform() const {
     if (localDirty_) {
+        // T(position) · R(rotation, clockwise) · S(scale) · T(-anchor), in closed form.
+        if (rotation_ != trigRotation_) {
+            AffineTransform r = AffineTransform::rotationDegrees(rotation_);
+            cos_ = r.a;
+            sin_ = r.c;
+            trigRotation_ = rotation_;
+        }
         Vec2 anchor = getAnchorPointInPoints();
         Vec2 pos = position_;
         if (ignoreAnchorForPosition_) pos += anchor;
-        // T(pos) · R · S · T(-anchor)
-        AffineTransform t = AffineTransform::scaling(scaleX_, scaleY_) * AffineTransform::translation(-anchor.x, -anchor.y);
-        if (rotation_ != 0.f) t = AffineTransform::rotationDegrees(rotation_) * t;
-        t.tx += pos.x;
-        t.ty += pos.y;
-        localTransform_ = t;
+        AffineTransform& t = localTransform_;
+        t.a = cos_ * scaleX_;
+        t.b = -sin_ * scaleX_;
+        t.c = sin_ * scaleY_;
+        t.d = cos_ * scaleY_;
+        t.tx = pos.x - (t.a * anchor.x + t.c * anchor.y);
+        t.ty = pos.y - (t.b * anchor.x + t.d * anchor.y);
         localDirty_ = false;
     }
     return localTransform_;
@@ -446,8 +454,12 @@ void Node::stopAction(Action* action) {
         if (a.get() == action) {
             RefPtr<Action> keep = std::move(a);
             a = nullptr;
+            actionHoles_ = true;
             keep->managed_ = false;
             keep->stop();
+            // An action stopped while the frame steps actions may be the one being
+            // stepped: it is released after the walk.
+            Director::instance().getActionManager().retire(std::move(keep));
             break;
         }
     }
@@ -462,10 +474,13 @@ void Node::stopAllActions() {
         if (a) stopping.push_back(std::move(a));
         a = nullptr;
     }
+    actionHoles_ = true;
     compactActions();
+    ActionManager& manager = Director::instance().getActionManager();
     for (auto& a : stopping) {
         a->managed_ = false;
         a->stop();
+        manager.retire(std::move(a));
     }
 }
 
@@ -493,7 +508,8 @@ std::size_t Node::getNumberOfRunningActions() const {
 }
 
 void Node::compactActions() {
-    if (actionsWalking_ > 0) return;
+    if (actionsWalking_ > 0 || !actionHoles_) return;
+    actionHoles_ = false;
     actions_.erase(std::remove_if(actions_.begin(), actions_.end(), [](const RefPtr<Action>& a) { return !a; }),
                    actions_.end());
     if (actions_.empty() && actionSlot_ >= 0) Director::instance().getActionManager().removeTarget(this);

@@ -226,52 +226,58 @@ protected:
     void markTransformDirty() { localDirty_ = true; worldDirty_ = true; }
     // Children must be sorted before iterating them in drawing order.
     void sortChildrenIfNeeded() { if (childrenDirty_) sortAllChildren(); }
-    std::vector<Node*> children_;  // each retained
 
 private:
     friend class ActionManager;
     friend class EventDispatcher;
     void insertChild(Node* child, int z);
-    void detachChild(std::size_t index, bool cleanup, bool notify);
     void compactActions();
 
+    // Fields read every frame come first, so the action walk and the tree walk
+    // touch few cache lines per node.
+    bool paused_ = true;
+    bool running_ = false;
+    bool visible_ = true;
+    bool worldDirty_ = true;
+    mutable bool localDirty_ = true;
+    bool childrenDirty_ = false;
+    bool actionHoles_ = false;  // actions_ holds nulls
+    bool hasSchedules_ = false;
+    int localZOrder_ = 0;
+    int actionsWalking_ = 0;    // > 0 while the action manager steps this node
+    // Actions: stopped entries are nulled and compacted when no step walks them.
+    std::vector<RefPtr<Action>> actions_;
     Node* parent_ = nullptr;
-    int tag_ = kInvalidTag;
-    std::string name_;
-    void* userData_ = nullptr;
-    RefPtr<Ref> userObject_;
 
+protected:
+    std::vector<Node*> children_;  // each retained
+
+private:
+    AffineTransform worldTransform_;
+    mutable AffineTransform localTransform_;
     Vec2 position_;
     Vec2 anchor_{0.5f, 0.5f};
     Size contentSize_;
     float scaleX_ = 1.f;
     float scaleY_ = 1.f;
     float rotation_ = 0.f;
-    std::uint8_t opacity_ = 255;
-    Color3B color_;
-    bool visible_ = true;
+    // Sine and cosine of the rotation they were computed for.
+    mutable float trigRotation_ = 0.f;
+    mutable float sin_ = 0.f;
+    mutable float cos_ = 1.f;
     bool ignoreAnchorForPosition_ = false;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
-
-    int localZOrder_ = 0;
-    std::uint64_t orderOfArrival_ = 0;
-    bool childrenDirty_ = false;
-
-    mutable AffineTransform localTransform_;
-    mutable bool localDirty_ = true;
-    bool worldDirty_ = true;
-    AffineTransform worldTransform_;
-
-    bool running_ = false;
     bool transitionFinished_ = false;
-    bool paused_ = true;
-    bool hasSchedules_ = false;
+    std::uint8_t opacity_ = 255;
+    Color3B color_;
 
-    // Actions: stopped entries are nulled and compacted when no step walks them.
-    std::vector<RefPtr<Action>> actions_;
     int actionSlot_ = -1;       // index in the action manager's list, -1 when absent
-    int actionsWalking_ = 0;    // > 0 while the action manager steps this node
+    int tag_ = kInvalidTag;
+    std::uint64_t orderOfArrival_ = 0;
+    std::string name_;
+    void* userData_ = nullptr;
+    RefPtr<Ref> userObject_;
 
     // Event listeners bound to this node (kept by the dispatcher).
     int listenerCount_ = 0;
