@@ -98,7 +98,8 @@ public:
     bool succeeded() const { return succeeded_; }
     // The HTTP status when one arrived, else -1.
     long responseCode() const { return responseCode_; }
-    // The reply body as received (also for an error status); empty when none arrived.
+    // The reply body as received, also for an error status; empty when the
+    // transfer itself failed (no complete reply).
     const std::string& body() const { return body_; }
     // Empty after success; otherwise the transport's message or the status failure.
     const std::string& errorText() const { return errorText_; }
