@@ -204,11 +204,19 @@ struct Transfer {
 
 }  // namespace
 
+namespace {
+// Made before any client, so that the main-thread queue and the TLS library's exit
+// handlers outlive the shared client when the program ends.
+void prepareGlobals() {
+    static std::once_flag ready;
+    std::call_once(ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    MainThread::instance();
+}
+}  // namespace
+
 struct HttpClient::Impl {
     explicit Impl(HttpClient* owner, const HttpSettings& s) : owner(owner), settings(s) {
-        static std::once_flag curlReady;
-        std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        MainThread::instance();  // outlives every client made after it
+        prepareGlobals();
         multi = curl_multi_init();
         assert(multi);
     }
@@ -295,8 +303,8 @@ struct HttpClient::Impl {
                 auto t = std::make_unique<Transfer>();
                 t->job = std::move(job);
                 std::string error = t->setUp();
-                curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS,
-                                  static_cast<long>(std::max(1, t->job.settings.maxConnections)));
+                curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS,
+                                  static_cast<long>(std::max(1, t->job.settings.maxConnectionsPerHost)));
                 if (error.empty() && curl_multi_add_handle(multi, t->easy) != CURLM_OK)
                     error = "cannot start transfer";
                 if (!error.empty()) {
@@ -375,6 +383,7 @@ struct HttpClient::Impl {
 
 namespace {
 std::unique_ptr<HttpClient>& sharedSlot() {
+    prepareGlobals();
     static std::unique_ptr<HttpClient> slot;
     return slot;
 }

@@ -123,16 +123,18 @@ struct HttpSettings {
     std::size_t maxBodyBytes = 8u * 1024u * 1024u;
     // Redirects are followed (HTTP and HTTPS only) up to this many; 0 follows none.
     int maxRedirects = 5;
-    // Transfers running at once; further ones wait inside the client.
-    int maxConnections = 8;
+    // Connections open at once to one host; further transfers to it wait inside
+    // the client (so slow picture hosts never hold up the game server).
+    int maxConnectionsPerHost = 6;
 };
 
 class HttpClient {
 public:
-    // The client every part of the program shares. Its settings start from the
-    // defaults, with the CA bundle from the environment variable TD_CA_BUNDLE when set.
+    // Main thread. The client every part of the program shares. Its settings start from
+    // the defaults, with the CA bundle from the environment variable TD_CA_BUNDLE when set.
     static HttpClient& shared();
-    // Shuts the shared client down and destroys it; the next shared() makes a new one.
+    // Main thread. Shuts the shared client down and destroys it (call it before the
+    // program ends); the next shared() makes a new one.
     static void destroyShared();
 
     explicit HttpClient(HttpSettings settings = {});

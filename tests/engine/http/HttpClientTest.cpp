@@ -232,6 +232,18 @@ TEST_F(HttpClientTest, SilentServerFailsAfterTheReadTimeout) {
     EXPECT_NE(o.error.find("no reply"), std::string::npos) << o.error;
 }
 
+TEST_F(HttpClientTest, HandshakeThatNeverEndsFailsAfterTheConnectTimeout) {
+    // A plain server waits for a request head that the TLS greeting never completes.
+    HttpSettings s = trusting();
+    s.connectTimeout = 200ms;
+    s.readTimeout = 60s;
+    const Outcome o = getWith(s, "https://127.0.0.1:" + std::to_string(server_.port()) + "/");
+    EXPECT_FALSE(o.succeeded);
+    EXPECT_EQ(o.code, -1);
+    EXPECT_FALSE(o.error.empty());
+    EXPECT_TRUE(server_.requests().empty());
+}
+
 TEST_F(HttpClientTest, ConnectionClosedWithoutReplyFailsWithoutStatus) {
     Reply drop;
     drop.behaviour = Reply::Behaviour::DropAtOnce;
@@ -357,6 +369,37 @@ TEST_F(HttpClientTest, SeveralTransfersRunAtOnce) {
         ASSERT_TRUE(out.has_value());
         EXPECT_EQ(out->body, "together");
     }
+}
+
+TEST_F(HttpClientTest, BusyHostQueuesItsTransfersWithoutHoldingUpOthers) {
+    Reply held = testsupport::reply(200, "slow");
+    held.behaviour = Reply::Behaviour::Hold;
+    server_.route("/held", held);
+    TestHttpServer other;
+    ASSERT_TRUE(other.start());
+    other.route("/quick", testsupport::reply(200, "quick"));
+    HttpSettings s = trusting();
+    s.maxConnectionsPerHost = 1;
+    HttpClient client(s);
+    std::optional<Outcome> first, second, quick;
+    auto a = request(server_.url("/held"), &first);
+    auto b = request(server_.url("/held"), &second);
+    auto c = request(other.url("/quick"), &quick);
+    ASSERT_TRUE(client.send(a.get()));
+    ASSERT_TRUE(client.send(b.get()));
+    ASSERT_TRUE(server_.waitForWaiting(1));
+    ASSERT_TRUE(client.send(c.get()));
+    ASSERT_TRUE(other.waitForReplies(1));
+    EXPECT_EQ(server_.requests().size(), 1u);  // the second waits for the first's connection
+    server_.releaseHeld();
+    ASSERT_TRUE(server_.waitForReplies(1));
+    ASSERT_TRUE(server_.waitForWaiting(1));  // now the second one
+    server_.releaseHeld();
+    ASSERT_TRUE(client.waitUntilIdle(kWait));
+    stepFrame();
+    ASSERT_TRUE(first && second && quick);
+    EXPECT_EQ(quick->body, "quick");
+    EXPECT_EQ(second->body, "slow");
 }
 
 TEST_F(HttpClientTest, CancelledOrSilencedRequestCallsNobodyAndIsReleasedOnce) {
