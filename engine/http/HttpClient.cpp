@@ -177,7 +177,8 @@ struct Transfer {
     }
 
     Clock::time_point idleDeadline() const {
-        return connected ? lastActivity + job.settings.readTimeout : Clock::time_point::max();
+        if (!connected || job.settings.readTimeout.count() <= 0) return Clock::time_point::max();
+        return lastActivity + job.settings.readTimeout;
     }
 
     Outcome outcome(CURLcode result) {

@@ -96,7 +96,7 @@ public:
     HttpRequest* request() const { return request_.get(); }
     // A complete reply arrived and its status lies in 200..299.
     bool succeeded() const { return succeeded_; }
-    // The HTTP status when one arrived, else -1.
+    // The HTTP status when one arrived (also when the transfer broke off after it), else -1.
     long responseCode() const { return responseCode_; }
     // The reply body as received, also for an error status; empty when the
     // transfer itself failed (no complete reply).
@@ -115,9 +115,10 @@ private:
 struct HttpSettings {
     // PEM file of the trusted certificate authorities; empty uses the system's.
     std::string caBundlePath;
-    // Time allowed for name lookup, TCP connect and TLS handshake.
+    // Time allowed for name lookup, TCP connect and TLS handshake (0: libcurl's 300 s).
     std::chrono::milliseconds connectTimeout{10000};
-    // Longest wait for the next byte once connected; a silent server fails the transfer.
+    // Longest wait for the next byte once connected; a silent server fails the
+    // transfer (0: wait for ever).
     std::chrono::milliseconds readTimeout{30000};
     // Largest reply body accepted; a larger one fails the transfer.
     std::size_t maxBodyBytes = 8u * 1024u * 1024u;

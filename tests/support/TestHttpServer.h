@@ -4,7 +4,8 @@
 // connection dropped before or during the reply, a reply held until released, or
 // no reply at all); every request is recorded as it came over the wire (header
 // lines with empty values included), and tests wait for events with bounded waits.
-// One request per connection: every reply carries "Connection: close".
+// One request per connection: every reply carries "Connection: close". start()
+// ignores SIGPIPE for the process (a client may hang up while a reply is written).
 #include "tests/support/TestCertificates.h"
 
 #include <chrono>
