@@ -145,7 +145,9 @@ struct Transfer {
         const auto& s = job.settings;
         curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // A redirect never leaves HTTPS for plain HTTP (header lines go along).
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                         startsWithNoCase(job.url, "https:") ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, s.maxRedirects > 0 ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(s.maxRedirects));
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);

@@ -535,7 +535,15 @@ TEST_F(HttpClientTest, HttpsVerifiesCertificateAndHostName) {
     EXPECT_FALSE(untrusted.succeeded);
     EXPECT_EQ(untrusted.code, -1);
 
-    EXPECT_EQ(good.requests().size(), 2u);
+    Reply down = testsupport::reply(302);
+    down.headers = {{"Location", server_.url("/plain")}};
+    good.route("/down", down);
+    server_.route("/plain", testsupport::reply(200, "plain"));
+    const Outcome downgraded = get(good.url("/down"));
+    EXPECT_FALSE(downgraded.succeeded);
+    EXPECT_TRUE(server_.requests().empty());
+
+    EXPECT_EQ(good.requests().size(), 3u);
     EXPECT_TRUE(wrongHost.requests().empty());
 }
 
