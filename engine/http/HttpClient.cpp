@@ -354,7 +354,8 @@ struct HttpClient::Impl {
 
             long waitMs = -1;
             curl_multi_timeout(multi, &waitMs);
-            if (waitMs < 0 || waitMs > 1000) waitMs = 1000;
+            // Nothing scheduled: sleep until woken by a send, a cancel or the shutdown.
+            if (waitMs < 0) waitMs = active.empty() ? 60000 : 1000;
             if (nextDeadline != Clock::time_point::max()) {
                 const auto untilIdle =
                     std::chrono::duration_cast<std::chrono::milliseconds>(nextDeadline - now).count() + 1;
