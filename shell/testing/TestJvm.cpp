@@ -1,5 +1,7 @@
 #include "shell/testing/TestJvm.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -18,7 +20,34 @@ std::string& classPath() {
 
 JavaVM* gVm = nullptr;
 
+std::mutex gMessagesMutex;
+std::string gMessages;
+
+// The JVM's output hook: keeps what it prints and passes it on to stderr.
+jint JNICALL jvmPrint(FILE* stream, const char* format, va_list args) {
+    char buffer[2048];
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
+    va_end(copy);
+    if (n > 0) {
+        std::lock_guard<std::mutex> lock(gMessagesMutex);
+        gMessages.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
+    }
+    return std::vfprintf(stream ? stream : stderr, format, args);
+}
+
 }  // namespace
+
+std::string jvmMessages() {
+    std::lock_guard<std::mutex> lock(gMessagesMutex);
+    return gMessages;
+}
+
+void clearJvmMessages() {
+    std::lock_guard<std::mutex> lock(gMessagesMutex);
+    gMessages.clear();
+}
 
 bool useClassPath(std::string path) {
     classPath() = std::move(path);
@@ -37,6 +66,7 @@ JavaVM* testJvm() {
         options.push_back({cp.data(), nullptr});
         // Reports JNI misuse (pending exceptions, bad references) of the code under test.
         options.push_back({const_cast<char*>("-Xcheck:jni"), nullptr});
+        options.push_back({const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&jvmPrint)});
         options.push_back({const_cast<char*>("-Xms16m"), nullptr});
         options.push_back({const_cast<char*>("-Xmx256m"), nullptr});
         JavaVMInitArgs args{};

@@ -18,6 +18,11 @@ JNIEnv* testEnv();
 // Returns true so that it can initialise a static.
 bool useClassPath(std::string classPath);
 
+// What the JVM printed (its warnings from -Xcheck:jni: local references beyond
+// capacity, JNI calls with an exception pending, bad references), since the last clear.
+std::string jvmMessages();
+void clearJvmMessages();
+
 // Jars and the test natives library, as built.
 const char* shellJar();
 const char* lackingShellJar();

@@ -2,8 +2,7 @@
 // threads do not run under AddressSanitizer or ThreadSanitizer).
 #include <gtest/gtest.h>
 
-#include "shell/testing/ShellScript.h"
-#include "shell/testing/TestJvm.h"
+#include "shell/testing/JvmTest.h"
 #include "tests/shell/ShellMethods.h"
 
 namespace {
@@ -16,14 +15,8 @@ using shelltest::shellMethods;
 const std::string kAnswerUtf8 = "v2 \xF0\x9F\x98\x80";
 const std::string kAnswerJava = "v2 \xED\xA0\xBD\xED\xB8\x80";
 
-class GameHelperTest : public ::testing::Test {
+class GameHelperTest : public shell::testing::JvmTest {
 protected:
-    void SetUp() override {
-        env_ = shell::testing::testEnv();
-        ShellScript::reset();
-    }
-    void TearDown() override { EXPECT_FALSE(env_->ExceptionCheck()); }
-
     // Calls the method as the bridge does; the result as text ("true"/"false" for booleans).
     static std::string call(const shelltest::ShellMethod& m, bool* found) {
         switch (m.result) {
@@ -41,8 +34,6 @@ protected:
             return "";
         }
     }
-
-    JNIEnv* env_ = nullptr;
 };
 
 TEST_F(GameHelperTest, EveryShellMethodIsReachableWithItsSignatureAndRecorded) {

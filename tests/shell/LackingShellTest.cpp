@@ -3,8 +3,7 @@
 // JVM: plain build only (HotSpot does not run under the sanitizers).
 #include <gtest/gtest.h>
 
-#include "shell/testing/ShellScript.h"
-#include "shell/testing/TestJvm.h"
+#include "shell/testing/JvmTest.h"
 #include "tests/shell/ShellMethods.h"
 
 namespace {
@@ -14,10 +13,10 @@ using shell::testing::ShellScript;
 
 const bool kLackingShell = shell::testing::useClassPath(shell::testing::lackingShellJar());
 
-TEST(LackingShellTest, EveryMissingMethodGivesItsDefaultAndCallsNothing) {
+using LackingShellTest = shell::testing::JvmTest;
+
+TEST_F(LackingShellTest, EveryMissingMethodGivesItsDefaultAndCallsNothing) {
     ASSERT_TRUE(kLackingShell);
-    JNIEnv* env = shell::testing::testEnv();
-    ShellScript::reset();
     for (const auto& m : shelltest::shellMethods()) {
         SCOPED_TRACE(m.method);
         EXPECT_FALSE(Jni::hasStaticMethod(m.className, m.method, m.signature));
@@ -33,7 +32,7 @@ TEST(LackingShellTest, EveryMissingMethodGivesItsDefaultAndCallsNothing) {
         }
         default: EXPECT_FALSE(Jni::callStaticVoid(m.className, m.method, m.signature, m.args)); break;
         }
-        EXPECT_FALSE(env->ExceptionCheck());
+        EXPECT_FALSE(env_->ExceptionCheck());
     }
     EXPECT_TRUE(ShellScript::calls().empty());
     // The class itself is there, with its native callbacks.

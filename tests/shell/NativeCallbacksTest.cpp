@@ -4,8 +4,7 @@
 
 #include <thread>
 
-#include "shell/testing/ShellScript.h"
-#include "shell/testing/TestJvm.h"
+#include "shell/testing/JvmTest.h"
 #include "shell/testing/TestNatives.h"
 #include "tests/shell/ShellMethods.h"
 
@@ -16,13 +15,17 @@ using engine::JniArg;
 using shell::testing::ShellScript;
 using shell::testing::TestNatives;
 
-class NativeCallbacksTest : public ::testing::Test {
+class NativeCallbacksTest : public shell::testing::JvmTest {
 protected:
     void SetUp() override {
-        shell::testing::testJvm();
+        JvmTest::SetUp();
         ASSERT_TRUE(shell::testing::loadTestNatives()) << ShellScript::errors();
         ShellScript::reset();
         TestNatives::clear();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(ShellScript::waitIdle());
+        JvmTest::TearDown();
     }
 };
 

@@ -6,8 +6,7 @@
 
 #include <thread>
 
-#include "shell/testing/ShellScript.h"
-#include "shell/testing/TestJvm.h"
+#include "shell/testing/JvmTest.h"
 
 namespace {
 
@@ -19,15 +18,8 @@ using shell::testing::ShellScript;
 const std::string kEmojiUtf8 = "a\xF0\x9F\x98\x80\xC3\xA9\xE4\xB8\xAD";  // a 😀 é 中
 const std::string kEmojiJava = "a\xED\xA0\xBD\xED\xB8\x80\xC3\xA9\xE4\xB8\xAD";
 
-class JniTest : public ::testing::Test {
+class JniTest : public shell::testing::JvmTest {
 protected:
-    void SetUp() override {
-        env_ = shell::testing::testEnv();
-        ASSERT_NE(env_, nullptr);
-        ShellScript::reset();
-    }
-    void TearDown() override { EXPECT_FALSE(env_->ExceptionCheck()); }
-
     // What Java sees of a text: its code points.
     static std::string codePoints(std::string_view text) {
         return Jni::callStaticString("tileduel/shell/Script", "codePoints", "(Ljava/lang/String;)Ljava/lang/String;",
@@ -38,8 +30,6 @@ protected:
         return Jni::callStaticString("java.lang.String", "valueOf", "(Ljava/lang/Object;)Ljava/lang/String;",
                                      {text});
     }
-
-    JNIEnv* env_ = nullptr;
 };
 
 TEST_F(JniTest, TextReachesJavaAsTheRightCharacters) {
@@ -167,11 +157,16 @@ TEST_F(JniTest, OtherThreadsAreAttachedAndDetached) {
 
 TEST_F(JniTest, ManyCallsOnOneAttachedThreadKeepWorking) {
     // Each call releases its local references; an attached thread without a
-    // Java frame would otherwise pile them up until it detaches.
+    // Java frame would otherwise pile them up until it detaches, and the JVM's
+    // checks would report it (see the fixture).
     std::thread worker([] {
         for (int i = 0; i < 20000; ++i) {
-            const std::string s = Jni::callStaticString("java/lang/Integer", "toString", "(I)Ljava/lang/String;", {i});
-            if (s != std::to_string(i)) {
+            const std::string text = std::to_string(i);
+            const std::string s = roundTrip(text);
+            const std::int32_t n = Jni::callStaticInt("java/lang/Integer", "parseInt", "(Ljava/lang/String;)I", {text});
+            const auto bytes = Jni::callStaticObject("java/util/Arrays", "copyOf", "([BI)[B",
+                                                     {JniArg::bytes(text.data(), text.size()), 1});
+            if (s != text || n != i || !bytes) {
                 ADD_FAILURE() << s;
                 return;
             }
