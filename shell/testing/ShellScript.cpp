@@ -67,6 +67,18 @@ void ShellScript::setNullAnswer(const std::string& method) {
                         {method, static_cast<const char*>(nullptr)});
 }
 
+void ShellScript::queueAnswer(const std::string& method, bool answer) {
+    Jni::callStaticVoid(kScript, "queueBooleanAnswer", "(Ljava/lang/String;Z)V", {method, answer});
+}
+
+void ShellScript::queueAnswer(const std::string& method, const std::string& answer) {
+    Jni::callStaticVoid(kScript, "queueTextAnswer", "(Ljava/lang/String;Ljava/lang/String;)V", {method, answer});
+}
+
+bool ShellScript::useBehaviour(const std::string& className) {
+    return Jni::callStaticBoolean(kScript, "useBehaviour", "(Ljava/lang/String;)Z", {className});
+}
+
 void ShellScript::react(const std::string& method, const std::string& callback, engine::JniArgs args) {
     JniLocal<jobjectArray> array = objectArray(testEnv(), args);
     Jni::callStaticVoid(kScript, "react", "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/Object;)V",

@@ -29,6 +29,11 @@ public:
     static void setAnswer(const std::string& method, bool answer);
     static void setAnswer(const std::string& method, const std::string& answer);
     static void setNullAnswer(const std::string& method);
+    // One-call answers, used in order before the standing answer.
+    static void queueAnswer(const std::string& method, bool answer);
+    static void queueAnswer(const std::string& method, const std::string& answer);
+    // A Java PhoneBehaviour class (public, no arguments) plays the phone until reset.
+    static bool useBehaviour(const std::string& className);
     // Each later call of method fires the native callback with args on the shell thread.
     static void react(const std::string& method, const std::string& callback, engine::JniArgs args = {});
 

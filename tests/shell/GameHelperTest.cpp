@@ -71,6 +71,29 @@ TEST_F(GameHelperTest, UnscriptedAnswersAreFalseAndEmpty) {
     EXPECT_EQ(out, "");
 }
 
+TEST_F(GameHelperTest, QueuedAnswersGoFirstThenTheStandingOne) {
+    const auto gameCall = [] {
+        return Jni::callStaticBoolean(shelltest::kGameHelper, "gameCall", "(Ljava/lang/String;I)Z", {"1", 2});
+    };
+    ShellScript::setAnswer("gameCall", true);
+    ShellScript::queueAnswer("gameCall", false);
+    ShellScript::queueAnswer("getCurrentVersion", std::string("1.0"));
+    EXPECT_FALSE(gameCall());
+    EXPECT_TRUE(gameCall());
+    EXPECT_TRUE(gameCall());
+    EXPECT_EQ(Jni::callStaticString(shelltest::kGameHelper, "getCurrentVersion", "()Ljava/lang/String;"), "1.0");
+    EXPECT_EQ(Jni::callStaticString(shelltest::kGameHelper, "getCurrentVersion", "()Ljava/lang/String;"), "");
+}
+
+TEST_F(GameHelperTest, AnotherBehaviourCanPlayThePhone) {
+    ShellScript::setAnswer("gameCall", true);
+    ASSERT_TRUE(ShellScript::useBehaviour("tileduel.shell.ScriptedPhone"));  // a fresh, unscripted phone
+    EXPECT_FALSE(Jni::callStaticBoolean(shelltest::kGameHelper, "gameCall", "(Ljava/lang/String;I)Z", {"1", 2}));
+    EXPECT_EQ(ShellScript::calls().size(), 1u);  // calls are recorded whatever the behaviour
+    EXPECT_FALSE(ShellScript::useBehaviour("tileduel.shell.NoSuchPhone"));
+    EXPECT_FALSE(ShellScript::useBehaviour("java.lang.Object"));
+}
+
 TEST_F(GameHelperTest, StringUtfDecodesTheBytesIntoJavasForm) {
     // The phone's stringUTF turns UTF-8 bytes into a Java string; it comes back in Java's form.
     const std::string bytes = "code=\xF0\x9F\x98\x80&x=\xC3\xA9";

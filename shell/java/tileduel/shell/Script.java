@@ -32,6 +32,31 @@ public final class Script {
         Shell.scripted().setAnswer(method, answer);
     }
 
+    /** The next call of method answers this (queued answers are used in order). */
+    public static void queueBooleanAnswer(String method, boolean answer) {
+        Shell.scripted().queue(method, answer);
+    }
+
+    public static void queueTextAnswer(String method, String answer) {
+        Shell.scripted().queue(method, answer);
+    }
+
+    /**
+     * Makes an instance of the named PhoneBehaviour class (public, no arguments)
+     * the phone, in place of the scripted one until reset; false when it cannot be made.
+     */
+    public static boolean useBehaviour(String className) {
+        try {
+            Object b = Class.forName(className).getDeclaredConstructor().newInstance();
+            if (!(b instanceof PhoneBehaviour)) return false;
+            Shell.setBehaviour((PhoneBehaviour) b);
+            return true;
+        } catch (ReflectiveOperationException | LinkageError e) {
+            Natives.recordError("behaviour " + className + ": " + e);
+            return false;
+        }
+    }
+
     /** Each later call of method fires the native callback with args on the shell thread. */
     public static void react(String method, String callback, Object[] args) {
         Shell.scripted().react(method, callback, args);
