@@ -8,13 +8,20 @@
 #include <vector>
 
 #include "engine/jni/Jni.h"
+#include "shell/ShellJvm.h"
 
 namespace shell::testing {
 
 namespace {
 
 std::string& classPath() {
-    static std::string path = TD_SHELL_JAR;
+    static std::string path = shell::shellJar();
+    return path;
+}
+
+// Function statics: set from other files' static initialisers.
+std::string& nativeLibrary() {
+    static std::string path;
     return path;
 }
 
@@ -54,32 +61,29 @@ bool useClassPath(std::string path) {
     return true;
 }
 
-const char* shellJar() { return TD_SHELL_JAR; }
+bool useNativeLibrary(std::string path) {
+    nativeLibrary() = std::move(path);
+    return true;
+}
+
 const char* lackingShellJar() { return TD_SHELL_LACKING_JAR; }
 const char* testNativesLibrary() { return TD_TEST_NATIVES; }
 
 JavaVM* testJvm() {
     static std::once_flag once;
     std::call_once(once, [] {
-        std::string cp = "-Djava.class.path=" + classPath();
-        std::vector<JavaVMOption> options;
-        options.push_back({cp.data(), nullptr});
-        // Reports JNI misuse (pending exceptions, bad references) of the code under test.
-        options.push_back({const_cast<char*>("-Xcheck:jni"), nullptr});
-        options.push_back({const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&jvmPrint)});
-        options.push_back({const_cast<char*>("-Xms16m"), nullptr});
-        options.push_back({const_cast<char*>("-Xmx256m"), nullptr});
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = static_cast<jint>(options.size());
-        args.options = options.data();
-        args.ignoreUnrecognized = JNI_FALSE;
-        JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&gVm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-            std::fprintf(stderr, "cannot create the test JVM (%s)\n", cp.c_str());
+        JvmSettings settings;
+        settings.classPath = classPath();
+        settings.nativeLibrary = nativeLibrary();
+        // Reports JNI misuse (pending exceptions, leaked local references) of the code under test.
+        settings.checkJni = true;
+        settings.print = &jvmPrint;
+        settings.options = {"-Xms16m", "-Xmx256m"};
+        gVm = startJvm(settings);
+        if (gVm == nullptr) {
+            std::fprintf(stderr, "cannot create the test JVM (%s)\n", settings.classPath.c_str());
             std::abort();
         }
-        engine::Jni::setJavaVM(gVm);
     });
     return gVm;
 }

@@ -17,14 +17,16 @@ JNIEnv* testEnv();
 // Before the first testJvm(): another class path (for example the lacking shell's jar).
 // Returns true so that it can initialise a static.
 bool useClassPath(std::string classPath);
+// Before the first testJvm(): the library that GameHelper loads when it is first
+// used (the JVM property tileduel.nativeLibrary), as the headless phone loads the game's.
+bool useNativeLibrary(std::string path);
 
 // What the JVM printed (its warnings from -Xcheck:jni: local references beyond
 // capacity, JNI calls with an exception pending, bad references), since the last clear.
 std::string jvmMessages();
 void clearJvmMessages();
 
-// Jars and the test natives library, as built.
-const char* shellJar();
+// The lacking shell's jar and the test natives library, as built (shell::shellJar() is the shell's).
 const char* lackingShellJar();
 const char* testNativesLibrary();
 
