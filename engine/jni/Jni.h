@@ -53,7 +53,8 @@ private:
 
 // One argument of a static call. Texts become Java strings (a null const char*
 // a null string), byte blocks Java byte arrays; both are released after the call.
-// Integers: int32_t is a Java int, int64_t a Java long.
+// Integers: int32_t is a Java int, int64_t a Java long. An argument does not own
+// its text: build it inside the call's argument list (or keep the text alive).
 class JniArg {
 public:
     enum class Kind { Boolean, Int, Long, Text, NullText, Bytes, Object };
