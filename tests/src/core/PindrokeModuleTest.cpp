@@ -205,15 +205,15 @@ TEST_F(PindrokeModuleTest, ClearingOneMailboxLeavesTheOther) {
     std::free(buffer);
 }
 
-TEST_F(PindrokeModuleTest, PeerMessagesArrivingAtRegistrationAreQueuedAndTakenOnePerFrame) {
+TEST_F(PindrokeModuleTest, PeerMessagesAreQueuedOnTheLibrarysThreadAndTakenOnePerFrame) {
     ASSERT_TRUE(kNetTestMode);
-    // Queued in the library before the module registers: delivered on the
-    // library's thread as soon as the record is registered.
+    // The library keeps the record registered by the first module for the
+    // rest of the process and delivers on its own thread.
+    module();
     const char first[] = "one";
     const char second[] = "two";
     ASSERT_EQ(kxnet_test_inject(first, sizeof first), 0);
     ASSERT_EQ(kxnet_test_inject(second, sizeof second), 0);
-    module();
     ASSERT_EQ(kxnet_test_wait_delivered(20000), 1);
     EXPECT_EQ(module()->pendingPeerMessages(), 2u);
     step();
