@@ -17,6 +17,7 @@
 #include "src/data/KxDataHooks.h"
 #include "src/data/KxLocalize.h"
 #include "tests/engine/data/TempDir.h"
+#include "tests/src/core/FreshGameState.h"
 
 namespace coretest {
 
@@ -52,34 +53,21 @@ private:
 class CoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        state.begin(dir.path());
         auto& files = engine::FileUtils::instance();
-        savedWritable_ = files.writablePath();
         savedRoot_ = files.resourceRoot();
         savedPaths_ = files.searchPaths();
-        files.setWritablePath(dir.path());
         files.setResourceRoot(dir.path());
         files.setSearchPaths({});
-        store = std::make_unique<engine::UserDefaults>(dir.file("UserDefaults.db"));
-        KxDataHooks::get() = KxDataHooks{};
-        KxDataHooks::get().store = store.get();
-        KxClearData::purgeInstance();
-        KxLocalize::reset();
-        engine::Director::instance().reset();
         PindrokeModule::setBridgeFactory([this] { return new RecordingBridge(&shellCalls); });
     }
 
     void TearDown() override {
-        PindrokeModule::destroyInstance();
+        state.end();
         PindrokeModule::setBridgeFactory(nullptr);
-        engine::Director::instance().reset();
-        KxClearData::purgeInstance();
-        KxLocalize::reset();
-        KxDataHooks::get() = KxDataHooks{};
-        store.reset();
         auto& files = engine::FileUtils::instance();
         files.setSearchPaths(savedPaths_);
         files.setResourceRoot(savedRoot_);
-        files.setWritablePath(savedWritable_);
     }
 
     static void step(int frames = 1) {
@@ -90,11 +78,10 @@ protected:
     PindrokeInterfaceAndroid* bridge() { return module()->getInterface(); }
 
     testutil::TempDir dir;
-    std::unique_ptr<engine::UserDefaults> store;
+    FreshGameState state;
     std::vector<std::string> shellCalls;
 
 private:
-    std::string savedWritable_;
     std::string savedRoot_;
     std::vector<std::string> savedPaths_;
 };

@@ -15,6 +15,7 @@
 #include "src/data/KxDataHooks.h"
 #include "src/data/KxLocalize.h"
 #include "tests/engine/data/TempDir.h"
+#include "tests/src/core/FreshGameState.h"
 
 namespace bridgetest {
 
@@ -24,23 +25,12 @@ class BridgeJvmFixture : public shell::testing::JvmTest {
 protected:
     void SetUp() override {
         JvmTest::SetUp();
-        engine::FileUtils::instance().setWritablePath(dir.path());
-        store = std::make_unique<engine::UserDefaults>(dir.file("UserDefaults.db"));
-        KxDataHooks::get() = KxDataHooks{};
-        KxDataHooks::get().store = store.get();
-        KxClearData::purgeInstance();
-        KxLocalize::reset();
-        engine::Director::instance().reset();
+        state.begin(dir.path());
     }
     void TearDown() override {
         EXPECT_TRUE(ShellScript::waitIdle());
         EXPECT_EQ(ShellScript::errors(), "");
-        PindrokeModule::destroyInstance();
-        engine::Director::instance().reset();
-        KxClearData::purgeInstance();
-        KxLocalize::reset();
-        KxDataHooks::get() = KxDataHooks{};
-        store.reset();
+        state.end();
         JvmTest::TearDown();
     }
 
@@ -50,7 +40,7 @@ protected:
     }
 
     testutil::TempDir dir;
-    std::unique_ptr<engine::UserDefaults> store;
+    coretest::FreshGameState state;
 };
 
 }  // namespace bridgetest
