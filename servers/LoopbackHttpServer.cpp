@@ -19,6 +19,9 @@ namespace standin {
 
 namespace {
 
+// Answered by every listener and left out of the request log.
+const char* kReadyPath = "/.loopback-ready";
+
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
@@ -183,6 +186,11 @@ bool LoopbackHttpServer::start(int port) {
     server_->Put(".*", handler);
     server_->Delete(".*", handler);
     server_->set_keep_alive_timeout(2);
+    // Without SO_REUSEPORT (the library's default sets it): a port in use must fail to bind.
+    server_->set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 
     if (port == 0) {
         port_ = server_->bind_to_any_port("127.0.0.1");
@@ -202,8 +210,29 @@ bool LoopbackHttpServer::start(int port) {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = false;
     }
-    // The socket listens from here on; connections wait in the backlog until accepted.
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // One request through the accept loop proves that it runs, so that a stop()
+    // right after start() cannot miss it.
+    bool ready = false;
+    auto probe = [&](httplib::ClientImpl& client) {
+        client.set_connection_timeout(10, 0);
+        client.set_read_timeout(10, 0);
+        client.set_keep_alive(false);
+        httplib::Result r = client.Get(kReadyPath);
+        ready = r && r->status == 200;
+    };
+    if (tls_.empty()) {
+        httplib::ClientImpl client("127.0.0.1", port_);
+        probe(client);
+    } else {
+        httplib::SSLClient client("127.0.0.1", port_);
+        client.enable_server_certificate_verification(false);
+        probe(client);
+    }
+    if (!ready) {
+        stop();
+        return false;
+    }
     return true;
 }
 
@@ -301,6 +330,10 @@ void LoopbackHttpServer::waitDelay(std::chrono::milliseconds delay) {
 }
 
 void LoopbackHttpServer::serve(const httplib::Request& req, httplib::Response& res) {
+    if (req.path == kReadyPath) {
+        res.set_content("ready", "text/plain");
+        return;
+    }
     RecordedRequest rec;
     rec.method = req.method;
     rec.path = req.path;
