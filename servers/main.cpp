@@ -12,20 +12,10 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 namespace {
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
 
 int usage(int code) {
     std::fprintf(code ? stderr : stdout,
@@ -75,8 +65,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "standin_servers: --cert and --key go together\n");
         return 2;
     }
-    if (!certFile.empty() && (!readFile(certFile, options.game.tls.certificatePem) ||
-                              !readFile(keyFile, options.game.tls.privateKeyPem))) {
+    if (!certFile.empty() && (options.game.tls = standin::TlsIdentity::fromFiles(certFile, keyFile)).empty()) {
         std::fprintf(stderr, "standin_servers: cannot read %s or %s\n", certFile.c_str(), keyFile.c_str());
         return 1;
     }
@@ -91,7 +80,7 @@ int main(int argc, char** argv) {
     standin::StandInServers servers(options);
     if (!configFile.empty()) {
         std::string text;
-        if (!readFile(configFile, text)) {
+        if (!standin::readFileBytes(configFile, text)) {
             std::fprintf(stderr, "standin_servers: cannot read %s\n", configFile.c_str());
             return 1;
         }
