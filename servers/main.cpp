@@ -3,6 +3,9 @@
 // them ("key=value" lines, then "ready") and serves until SIGINT or SIGTERM
 // (or until standard input closes, with --until-stdin-closes).
 #include "servers/StandInServers.h"
+#ifdef TD_HAVE_TEST_CA
+#include "tests/support/TestCertificates.h"
+#endif
 
 #include <pthread.h>
 #include <signal.h>
@@ -22,6 +25,8 @@ int usage(int code) {
                  "usage: standin_servers [options]\n"
                  "  --game-port N, --match-port N, --ip-port N   ports (default: free ports)\n"
                  "  --cert FILE --key FILE    PEM certificate chain and key: the game server uses HTTPS\n"
+                 "  --tls-dir DIR             make a throw-away CA and a 127.0.0.1 certificate in DIR\n"
+                 "                            (prints ca_bundle=DIR/ca.pem): the game server uses HTTPS\n"
                  "  --db FILE                 SQLite file of the players (default: in memory)\n"
                  "  --config FILE             remote configuration file to serve\n"
                  "  --message-server ADDR     \"tcp_server\" of the log-in reply\n"
@@ -34,7 +39,7 @@ int usage(int code) {
 
 int main(int argc, char** argv) {
     standin::StandInOptions options;
-    std::string certFile, keyFile, configFile, settingsOut;
+    std::string certFile, keyFile, configFile, settingsOut, tlsDir, caBundle;
     bool untilStdinCloses = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -50,6 +55,7 @@ int main(int argc, char** argv) {
         else if (a == "--ip-port") options.ipPort = std::stoi(next());
         else if (a == "--cert") certFile = next();
         else if (a == "--key") keyFile = next();
+        else if (a == "--tls-dir") tlsDir = next();
         else if (a == "--db") options.game.databasePath = next();
         else if (a == "--config") configFile = next();
         else if (a == "--message-server") options.game.messageServerAddress = next();
@@ -60,6 +66,23 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "standin_servers: unknown option %s\n", a.c_str());
             return usage(2);
         }
+    }
+    if (!tlsDir.empty()) {
+#ifdef TD_HAVE_TEST_CA
+        testsupport::TestCertificates certs;
+        std::string error;
+        if (!testsupport::writeTestCertificates(tlsDir, &certs, &error)) {
+            std::fprintf(stderr, "standin_servers: cannot make certificates in %s: %s\n", tlsDir.c_str(),
+                         error.c_str());
+            return 1;
+        }
+        certFile = certs.loopback.certPath;
+        keyFile = certs.loopback.keyPath;
+        caBundle = certs.caCertPath;
+#else
+        std::fprintf(stderr, "standin_servers: built without the test CA maker; use --cert and --key\n");
+        return 2;
+#endif
     }
     if (certFile.empty() != keyFile.empty()) {
         std::fprintf(stderr, "standin_servers: --cert and --key go together\n");
@@ -91,6 +114,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string settings = servers.settingsText();
+    if (!caBundle.empty()) settings += "ca_bundle=" + caBundle + "\n";
     if (!settingsOut.empty()) {
         std::ofstream out(settingsOut, std::ios::trunc);
         out << settings;
