@@ -1,20 +1,60 @@
 // The headless phone: runs the system as a phone would, without a screen.
 #include "engine/base/Log.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+namespace {
+
+// Until the system's own application takes over: an empty first scene.
+class HeadlessApp : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        auto& d = engine::Director::instance();
+        d.setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
+        d.setDisplayStats(false);
+        d.setAnimationInterval(1.0 / 60.0);
+        d.runWithScene(engine::Scene::create());
+        return true;
+    }
+};
+
+bool parseCount(const char* text, long& out) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!end || *end != '\0' || v < 0) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    int frames = 60;
+    long frames = 60;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            frames = std::stoi(argv[++i]);
+            if (!parseCount(argv[++i], frames)) {
+                std::fprintf(stderr, "headless phone: --frames wants a count, got \"%s\"\n", argv[i]);
+                return 2;
+            }
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::printf("usage: headless_phone [--frames N]\n");
             return 0;
+        } else {
+            std::fprintf(stderr, "headless phone: unknown argument \"%s\" (try --help)\n", argv[i]);
+            return 2;
         }
     }
-    engine::log("headless phone: %d frames", frames);
+    HeadlessApp app;
+    auto ran = app.runHeadless(static_cast<std::uint64_t>(frames), 1.0 / 60.0);
+    auto& d = engine::Director::instance();
+    engine::log("headless phone: %llu frames, %.3f s", static_cast<unsigned long long>(ran),
+                engine::ticksToSeconds(d.getTotalTicks()));
+    d.reset();
     return 0;
 }

@@ -14,6 +14,8 @@
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace standin {
 
@@ -87,6 +89,23 @@ bool loadIdentity(SSL_CTX& ctx, const TlsIdentity& tls) {
 }
 
 }  // namespace
+
+bool readFileBytes(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+TlsIdentity TlsIdentity::fromFiles(const std::string& certificatePath, const std::string& privateKeyPath) {
+    TlsIdentity id;
+    if (!readFileBytes(certificatePath, id.certificatePem) || !readFileBytes(privateKeyPath, id.privateKeyPem)) {
+        return {};
+    }
+    return id;
+}
 
 std::string percentDecode(const std::string& text) {
     std::string out;
@@ -338,7 +357,11 @@ void LoopbackHttpServer::serve(const httplib::Request& req, httplib::Response& r
     rec.method = req.method;
     rec.path = req.path;
     rec.target = req.target;
-    for (const auto& [n, v] : req.headers) rec.headers.emplace_back(lower(n), v);
+    for (const auto& [n, v] : req.headers) {
+        // The library adds the connection's addresses as headers of its own.
+        if (n == "REMOTE_ADDR" || n == "REMOTE_PORT" || n == "LOCAL_ADDR" || n == "LOCAL_PORT") continue;
+        rec.headers.emplace_back(lower(n), v);
+    }
     std::size_t q = req.target.find('?');
     if (q != std::string::npos) rec.query = parseForm(req.target.substr(q + 1));
     if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {

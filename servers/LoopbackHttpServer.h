@@ -27,6 +27,9 @@ struct Response;
 
 namespace standin {
 
+// Reads a whole file; false when it cannot be read.
+bool readFileBytes(const std::string& path, std::string& out);
+
 // Splits "a=1&b=%20" into decoded pairs (a '+' stays a '+').
 std::vector<std::pair<std::string, std::string>> parseForm(const std::string& text);
 std::string percentDecode(const std::string& text);
@@ -36,6 +39,8 @@ struct TlsIdentity {
     std::string certificatePem;
     std::string privateKeyPem;
     bool empty() const { return certificatePem.empty() || privateKeyPem.empty(); }
+    // Reads both PEM files; an empty identity when either cannot be read.
+    static TlsIdentity fromFiles(const std::string& certificatePath, const std::string& privateKeyPath);
 };
 
 // One received request, as the server parsed it.
@@ -43,7 +48,8 @@ struct RecordedRequest {
     std::string method;
     std::string path;    // without the query
     std::string target;  // path and query as sent
-    std::vector<std::pair<std::string, std::string>> headers;  // lower-case names
+    // Lower-case names; a header sent with an empty value is not kept.
+    std::vector<std::pair<std::string, std::string>> headers;
     // Decoded members of the query and of a form body, in order.
     std::vector<std::pair<std::string, std::string>> query;
     std::vector<std::pair<std::string, std::string>> form;

@@ -3,6 +3,9 @@
 // them ("key=value" lines, then "ready") and serves until SIGINT or SIGTERM
 // (or until standard input closes, with --until-stdin-closes).
 #include "servers/StandInServers.h"
+#ifdef TD_HAVE_TEST_CA
+#include "tests/support/TestCertificates.h"
+#endif
 
 #include <pthread.h>
 #include <signal.h>
@@ -12,26 +15,18 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 namespace {
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
 
 int usage(int code) {
     std::fprintf(code ? stderr : stdout,
                  "usage: standin_servers [options]\n"
                  "  --game-port N, --match-port N, --ip-port N   ports (default: free ports)\n"
                  "  --cert FILE --key FILE    PEM certificate chain and key: the game server uses HTTPS\n"
+                 "  --tls-dir DIR             make a throw-away CA and a 127.0.0.1 certificate in DIR\n"
+                 "                            (prints ca_bundle=DIR/ca.pem): the game server uses HTTPS\n"
                  "  --db FILE                 SQLite file of the players (default: in memory)\n"
                  "  --config FILE             remote configuration file to serve\n"
                  "  --message-server ADDR     \"tcp_server\" of the log-in reply\n"
@@ -44,7 +39,7 @@ int usage(int code) {
 
 int main(int argc, char** argv) {
     standin::StandInOptions options;
-    std::string certFile, keyFile, configFile, settingsOut;
+    std::string certFile, keyFile, configFile, settingsOut, tlsDir, caBundle;
     bool untilStdinCloses = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -60,6 +55,7 @@ int main(int argc, char** argv) {
         else if (a == "--ip-port") options.ipPort = std::stoi(next());
         else if (a == "--cert") certFile = next();
         else if (a == "--key") keyFile = next();
+        else if (a == "--tls-dir") tlsDir = next();
         else if (a == "--db") options.game.databasePath = next();
         else if (a == "--config") configFile = next();
         else if (a == "--message-server") options.game.messageServerAddress = next();
@@ -71,12 +67,28 @@ int main(int argc, char** argv) {
             return usage(2);
         }
     }
+    if (!tlsDir.empty()) {
+#ifdef TD_HAVE_TEST_CA
+        testsupport::TestCertificates certs;
+        std::string error;
+        if (!testsupport::writeTestCertificates(tlsDir, &certs, &error)) {
+            std::fprintf(stderr, "standin_servers: cannot make certificates in %s: %s\n", tlsDir.c_str(),
+                         error.c_str());
+            return 1;
+        }
+        certFile = certs.loopback.certPath;
+        keyFile = certs.loopback.keyPath;
+        caBundle = certs.caCertPath;
+#else
+        std::fprintf(stderr, "standin_servers: built without the test CA maker; use --cert and --key\n");
+        return 2;
+#endif
+    }
     if (certFile.empty() != keyFile.empty()) {
         std::fprintf(stderr, "standin_servers: --cert and --key go together\n");
         return 2;
     }
-    if (!certFile.empty() && (!readFile(certFile, options.game.tls.certificatePem) ||
-                              !readFile(keyFile, options.game.tls.privateKeyPem))) {
+    if (!certFile.empty() && (options.game.tls = standin::TlsIdentity::fromFiles(certFile, keyFile)).empty()) {
         std::fprintf(stderr, "standin_servers: cannot read %s or %s\n", certFile.c_str(), keyFile.c_str());
         return 1;
     }
@@ -91,7 +103,7 @@ int main(int argc, char** argv) {
     standin::StandInServers servers(options);
     if (!configFile.empty()) {
         std::string text;
-        if (!readFile(configFile, text)) {
+        if (!standin::readFileBytes(configFile, text)) {
             std::fprintf(stderr, "standin_servers: cannot read %s\n", configFile.c_str());
             return 1;
         }
@@ -102,6 +114,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string settings = servers.settingsText();
+    if (!caBundle.empty()) settings += "ca_bundle=" + caBundle + "\n";
     if (!settingsOut.empty()) {
         std::ofstream out(settingsOut, std::ios::trunc);
         out << settings;

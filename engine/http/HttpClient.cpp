@@ -145,7 +145,9 @@ struct Transfer {
         const auto& s = job.settings;
         curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // A redirect never leaves HTTPS for plain HTTP (header lines go along).
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                         startsWithNoCase(job.url, "https:") ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, s.maxRedirects > 0 ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(s.maxRedirects));
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -352,7 +354,8 @@ struct HttpClient::Impl {
 
             long waitMs = -1;
             curl_multi_timeout(multi, &waitMs);
-            if (waitMs < 0 || waitMs > 1000) waitMs = 1000;
+            // Nothing scheduled: sleep until woken by a send, a cancel or the shutdown.
+            if (waitMs < 0) waitMs = active.empty() ? 60000 : 1000;
             if (nextDeadline != Clock::time_point::max()) {
                 const auto untilIdle =
                     std::chrono::duration_cast<std::chrono::milliseconds>(nextDeadline - now).count() + 1;

@@ -122,7 +122,8 @@ struct HttpSettings {
     std::chrono::milliseconds readTimeout{30000};
     // Largest reply body accepted; a larger one fails the transfer.
     std::size_t maxBodyBytes = 8u * 1024u * 1024u;
-    // Redirects are followed (HTTP and HTTPS only) up to this many; 0 follows none.
+    // Redirects are followed up to this many (0 follows none), to HTTP or HTTPS
+    // URLs, and from an HTTPS URL to HTTPS ones only.
     int maxRedirects = 5;
     // Connections open at once to one host; further transfers to it wait inside
     // the client (so slow picture hosts never hold up the game server).

@@ -55,24 +55,17 @@ protected:
     static void SetUpTestSuite() {
         char pattern[] = "/tmp/td-http-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
-        certDir_ = new std::string(pattern);
-        certs_ = new testsupport::TestCertificates();
+        certDir_ = pattern;
         std::string error;
-        ASSERT_TRUE(testsupport::writeTestCertificates(*certDir_, certs_, &error)) << error;
+        ASSERT_TRUE(testsupport::writeTestCertificates(certDir_, &certs_, &error)) << error;
     }
-    static void TearDownTestSuite() {
-        std::filesystem::remove_all(*certDir_);
-        delete certDir_;
-        delete certs_;
-    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(certDir_); }
 
     void SetUp() override {
         MainThread::instance().adoptCurrentThread();
         MainThread::instance().drain();
         ASSERT_TRUE(server_.start());
-        HttpSettings s;
-        s.caBundlePath = certs_->caCertPath;
-        client_ = std::make_unique<HttpClient>(s);
+        client_ = std::make_unique<HttpClient>(trusting());
     }
 
     void TearDown() override { client_.reset(); }
@@ -112,20 +105,17 @@ protected:
         return fetch(client, request(url, &out), &out);
     }
 
-    HttpSettings trusting() const {
+    static HttpSettings trusting() {
         HttpSettings s;
-        s.caBundlePath = certs_->caCertPath;
+        s.caBundlePath = certs_.caCertPath;
         return s;
     }
 
-    static std::string* certDir_;
-    static testsupport::TestCertificates* certs_;
+    static inline std::string certDir_;
+    static inline testsupport::TestCertificates certs_;
     TestHttpServer server_;  // declared first: outlives the client
     std::unique_ptr<HttpClient> client_;
 };
-
-std::string* HttpClientTest::certDir_ = nullptr;
-testsupport::TestCertificates* HttpClientTest::certs_ = nullptr;
 
 TEST_F(HttpClientTest, StatusDecidesSuccessAndCodeIsTheStatus) {
     const std::string binary("a\0b\xff\r\n", 6);
@@ -521,8 +511,8 @@ TEST_F(HttpClientTest, CompletionMaySendAgainOrShutTheClientDown) {
 }
 
 TEST_F(HttpClientTest, HttpsVerifiesCertificateAndHostName) {
-    TestHttpServer good(certs_->loopback);
-    TestHttpServer wrongHost(certs_->wrongHost);
+    TestHttpServer good(certs_.loopback);
+    TestHttpServer wrongHost(certs_.wrongHost);
     ASSERT_TRUE(good.start());
     ASSERT_TRUE(wrongHost.start());
     good.route("/secure", testsupport::reply(200, "secret"));
@@ -545,8 +535,15 @@ TEST_F(HttpClientTest, HttpsVerifiesCertificateAndHostName) {
     EXPECT_FALSE(untrusted.succeeded);
     EXPECT_EQ(untrusted.code, -1);
 
-    client_.reset();  // closes kept-alive connections before the servers stop
-    EXPECT_TRUE(good.requests().size() == 2u);
+    Reply down = testsupport::reply(302);
+    down.headers = {{"Location", server_.url("/plain")}};
+    good.route("/down", down);
+    server_.route("/plain", testsupport::reply(200, "plain"));
+    const Outcome downgraded = get(good.url("/down"));
+    EXPECT_FALSE(downgraded.succeeded);
+    EXPECT_TRUE(server_.requests().empty());
+
+    EXPECT_EQ(good.requests().size(), 3u);
     EXPECT_TRUE(wrongHost.requests().empty());
 }
 
@@ -555,7 +552,11 @@ TEST(HttpClientShared, SharedClientIsOneInstanceUntilDestroyed) {
     EXPECT_EQ(&a, &HttpClient::shared());
     EXPECT_FALSE(a.isShutDown());
     HttpClient::destroyShared();
-    EXPECT_FALSE(HttpClient::shared().isShutDown());
+    ::setenv("TD_CA_BUNDLE", "/tmp/some-ca.pem", 1);
+    EXPECT_EQ(HttpClient::shared().settings().caBundlePath, "/tmp/some-ca.pem");
+    ::unsetenv("TD_CA_BUNDLE");
+    HttpClient::destroyShared();
+    EXPECT_EQ(HttpClient::shared().settings().caBundlePath, "");
     HttpClient::destroyShared();
 }
 
