@@ -58,24 +58,35 @@ private:
 };
 
 // Local stores on a settings file of their own, for the user "42".
-class LocalStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
+class LocalStore {
+public:
+    LocalStore() {
         defaults_ = std::make_unique<engine::UserDefaults>(dir_.file("UserDefaults.db"));
         KxDataHooks::get().store = defaults_.get();
         KxDataHooks::get().selfUserId = [] { return std::string("42"); };
         KxDataHooks::get().uploadData = nullptr;
         KxClearData::purgeInstance();
     }
-    void TearDown() override {
+    ~LocalStore() {
         KxClearData::purgeInstance();
         KxDataHooks::get().store = nullptr;
         KxDataHooks::get().selfUserId = nullptr;
     }
-    int power() const { return KxClearData::instance()->getPower(); }
+    LocalStore(const LocalStore&) = delete;
+    LocalStore& operator=(const LocalStore&) = delete;
 
+private:
     testutil::TempDir dir_;
     std::unique_ptr<engine::UserDefaults> defaults_;
+};
+
+class LocalStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { store_ = std::make_unique<LocalStore>(); }
+    void TearDown() override { store_.reset(); }
+    int power() const { return KxClearData::instance()->getPower(); }
+
+    std::unique_ptr<LocalStore> store_;
 };
 
 }  // namespace playertest
