@@ -91,7 +91,13 @@ public:
     // Where the requests go; the standard server unless replaced.
     void setServer(std::shared_ptr<KxUserDataServer> server) { server_ = std::move(server); }
 
+    // Set by the lobby once the bulletin has popped up on its own.
     bool bulletinShown = false;
+    KxUserInfo userInfo;
+    std::vector<KxUserPet> userPets;  // in the server's order; readers take entries by position
+    LoadCallback loadCallback;        // pending getUserData report
+    KxUserInfo peerInfo;
+    BuyCallback buyCallback;          // pending buyPet report
 
 private:
     void onUserInfoComplete(int result, const std::string& body);
@@ -102,14 +108,5 @@ private:
     KxUserDataServer& server();
 
     static KxUserData* mUserData;
-
-public:
-    KxUserInfo userInfo;
-    std::vector<KxUserPet> userPets;
-    LoadCallback loadCallback;
-    KxUserInfo peerInfo;
-    BuyCallback buyCallback;
-
-private:
     std::shared_ptr<KxUserDataServer> server_;
 };
