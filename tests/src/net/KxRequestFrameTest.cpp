@@ -238,6 +238,14 @@ TEST_F(KxRequestFrameTest, ResultTableAgainstTheServer) {
     EXPECT_EQ(body.reply, std::string("[{\"a\":1}]\0\xFF", 11));  // byte for byte
 }
 
+TEST_F(KxRequestFrameTest, ALineBreakInAHeaderValueSendsNothing) {
+    context.session = "s\r\nX-Injected: 1";  // as a hostile log-in reply could make it
+    Completion got = userInfo();
+    EXPECT_EQ(got.calls, 1);
+    EXPECT_EQ(got.result, -1);
+    EXPECT_EQ(game().requestCount(), 0u);
+}
+
 TEST_F(KxRequestFrameTest, RefusedConnectionGivesTheTransportText) {
     testsupport::RefusingPort refusing;
     ASSERT_TRUE(KxServerSettings::instance().set("game_api_host", "127.0.0.1:" + std::to_string(refusing.port())));
