@@ -128,7 +128,7 @@ public:
     virtual void removeAllChildrenWithCleanup(bool cleanup);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
-    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParent(bool cleanup = true) { removeFromParentAndCleanup(cleanup); }
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
     void reorderChild(Node* child, int localZOrder);

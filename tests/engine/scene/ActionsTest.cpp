@@ -326,5 +326,46 @@ TEST_F(ActionsOnNode, CallbackReplacesTheScene) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionsOnNode, CallbackDropsTheLastReferenceToItsOwnClosure) {
+    // The closure holds the only other reference to a helper node; stopping the
+    // actions from inside the call must not destroy the closure while it runs.
+    bool destroyed = false;
+    auto* helper = Probe::create(nullptr, "helper");
+    helper->destroyed_ = &destroyed;
+    RefPtr<Node> held(helper);
+    std::string seen;
+    node->runAction(Sequence::create(Delay::create(0.1f), Call::create([this, held, &seen] {
+        node->stopAllActions();
+        seen = held->getName();  // the closure and its captures are still alive
+    })));
+    held = nullptr;
+    steps(6);
+    EXPECT_EQ(seen, "helper");
+    EXPECT_TRUE(destroyed);  // released when the frame's action walk ended
+}
+
+TEST_F(ActionsOnNode, RemoveSelfEndsTheSequence) {
+    RefPtr<Node> keep(node);
+    int after = 0;
+    node->runAction(Sequence::create(Delay::create(0.1f), RemoveSelf::create(), Call::create([&] { ++after; })));
+    steps(10);
+    EXPECT_EQ(node->getParent(), nullptr);
+    EXPECT_EQ(after, 0);  // removal with cleanup stopped the sequence
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsOnNode, ClonesRunIndependently) {
+    Node* other = Node::create();
+    scene->addChild(other);
+    auto* seq = Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), MoveBy::create(0.5f, Vec2(0, 10)));
+    node->runAction(seq);
+    other->runAction(seq->clone());
+    steps(30);
+    other->stopAllActions();
+    steps(30);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 10));
+    EXPECT_EQ(other->getPosition(), Vec2(10, 0));
+}
+
 }  // namespace
 }  // namespace engine::test

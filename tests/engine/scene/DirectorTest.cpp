@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace engine::test {
 namespace {
 
@@ -101,6 +103,16 @@ TEST_F(DirectorTest, StoppedAnimationRunsNothingAndInputWaits) {
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(tasks, 1);
     EXPECT_EQ(touches, 1);
+}
+
+TEST_F(DirectorTest, TasksPostedFromAnotherThreadArriveInALaterFrame) {
+    int delivered = 0;
+    std::uint64_t postedIn = MainThread::instance().frame();
+    std::thread worker([&] { MainThread::instance().post([&] { ++delivered; }, postedIn); });
+    worker.join();
+    EXPECT_EQ(delivered, 0);
+    steps(1);
+    EXPECT_EQ(delivered, 1);
 }
 
 TEST_F(DirectorTest, FramePhasesRunInOrder) {

@@ -1,6 +1,7 @@
 #include "engine/scene/EventDispatcher.h"
 
 #include "SceneFixture.h"
+#include "engine/scene/Actions.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,27 @@ TEST_F(EventDispatcherTest, HandlerRemovesParentAndReplacesScene) {
     EXPECT_EQ(director().getRunningScene(), next.get());
     // The old scene's listeners went with it.
     EXPECT_EQ(input().listenerCount(), 0u);
+}
+
+TEST_F(EventDispatcherTest, TouchHandlerStopsAndStartsItsNodesActions) {
+    Scene* scene = runScene();
+    Node* piece = Node::create();
+    scene->addChild(piece);
+    piece->runAction(RepeatForever::create(MoveBy::create(1.f, Vec2(60, 0))));
+    auto* l = TouchListener::create();
+    l->onTouchBegan = [piece](Touch*, Event*) {
+        piece->stopAllActions();
+        piece->runAction(MoveTo::create(0.5f, Vec2(0, 0)));
+        return true;
+    };
+    input().addListenerWithSceneGraphPriority(l, piece);
+    steps(30);
+    input().injectTouchBegan(1, Vec2(5, 5));
+    steps(1);  // the touch comes after the frame's actions
+    EXPECT_NEAR(piece->getPositionX(), 31, 1e-3);
+    steps(30);
+    EXPECT_EQ(piece->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(piece->getNumberOfRunningActions(), 0u);
 }
 
 }  // namespace

@@ -168,5 +168,37 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleReleaseAndReschedule) {
     EXPECT_EQ(director().getScheduler().timerCount(), 0u);
 }
 
+TEST_F(SchedulerTest, TimerReplacesTheSceneAndDiesWithIt) {
+    Scene* scene = runScene();
+    RefPtr<Scene> next = Scene::create();
+    int fired = 0;
+    scene->schedule("tick", [&](float) {
+        ++fired;
+        director().replaceScene(next.get());
+    }, 0.5f);
+    steps(30);
+    EXPECT_EQ(fired, 1);
+    steps(1);
+    EXPECT_EQ(director().getRunningScene(), next.get());
+    steps(100);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(director().getScheduler().timerCount(), 0u);
+}
+
+TEST_F(SchedulerTest, TimerRemovesItsParentWhileSiblingsAreDue) {
+    Scene* scene = runScene();
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    Node* a = Node::create();
+    Node* b = Node::create();
+    parent->addChild(a);
+    parent->addChild(b);
+    int bCalls = 0;
+    a->scheduleOnce("kill", [parent](float) { parent->removeFromParent(); }, 0.1f);
+    b->schedule("same frame", [&](float) { ++bCalls; }, 0.1f);  // due in the same frame, later in order
+    steps(20);
+    EXPECT_EQ(bCalls, 0);
+}
+
 }  // namespace
 }  // namespace engine::test
