@@ -19,3 +19,10 @@ for c in $configs; do
     *) echo "=== test: $c"; ctest --preset "$c" -j "$jobs" ;;
   esac
 done
+# The headless phone must boot, run its frames and exit cleanly.
+for c in $configs; do
+  case $c in
+    fuzz) ;;
+    *) echo "=== headless phone: $c"; "$here/build/$c/host/headless_phone" --frames 120 ;;
+  esac
+done

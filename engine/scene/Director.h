@@ -57,6 +57,8 @@ public:
     // ---- screen
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size getDesignResolutionSize() const { return design_; }
+    // The size of the scene's space: the design resolution.
+    Size getWinSize() const { return design_; }
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
     // The frame (screen) size in pixels.
     void setFrameSize(float width, float height);

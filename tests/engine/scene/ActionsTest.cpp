@@ -145,6 +145,21 @@ TEST_F(ActionsOnNode, ContainersRepeatAndSpawn) {
     EXPECT_EQ(node->getPosition(), Vec2(10, 10));
 }
 
+TEST_F(ActionsOnNode, LongFrameRunsEveryPartWhoseTimeHasCome) {
+    std::string order;
+    node->runAction(Sequence::create(Delay::create(0.5f), Call::create([&] { order += "a"; }), Delay::create(0.5f),
+                                     Call::create([&] { order += "b"; }), Delay::create(5.f),
+                                     Call::create([&] { order += "c"; })));
+    int cycles = 0;
+    node->runAction(RepeatForever::create(Sequence::create(Delay::create(0.25f), Call::create([&] { ++cycles; }))));
+    director().step(2.0);
+    EXPECT_EQ(order, "ab");
+    EXPECT_EQ(cycles, 8);
+    director().step(5.0);
+    EXPECT_EQ(order, "abc");
+    EXPECT_EQ(cycles, 28);
+}
+
 TEST_F(ActionsOnNode, EasesShapeProgress) {
     struct Case {
         const char* name;
