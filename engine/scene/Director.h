@@ -1,5 +1,5 @@
 #pragma once
-// The director: runs scenes and the frame loop.
+// The director: runs scenes and the frame loop. Main thread only.
 //
 // A frame (step):
 //   1. MainThread::beginFrame(); the pending end or scene change is applied

@@ -116,7 +116,8 @@ public:
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
     Node* getParent() const { return parent_; }
-    // In drawing order.
+    // In drawing order. The list itself changes when children are added or removed:
+    // iterate over a copy when the loop may change the tree.
     const std::vector<Node*>& getChildren();
     std::size_t getChildrenCount() const { return children_.size(); }
     // First child with the tag / name, in drawing order; null when none.
