@@ -1,6 +1,7 @@
 #include "engine/scene/Actions.h"
 
 #include "SceneFixture.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -208,9 +209,11 @@ TEST_F(ActionsOnNode, StopByTagCountAndStaleStop) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     node->stopAction(c);  // ended and destroyed: looked up first, nothing happens
     // An action cannot run twice at once.
+    LogCapture logs;
     RefPtr<Action> move = MoveBy::create(1.f, Vec2(1, 0));
     EXPECT_EQ(node->runAction(move.get()), move.get());
     EXPECT_EQ(scene->runAction(move.get()), nullptr);
+    EXPECT_TRUE(logs.contains("already running"));
 }
 
 TEST_F(ActionsOnNode, CallWithNodeAndBoundData) {

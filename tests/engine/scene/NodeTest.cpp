@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include "SceneFixture.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Renderer.h"
 
@@ -34,6 +35,7 @@ TEST_F(NodeTest, ChildrenSortByZThenInsertion) {
 }
 
 TEST_F(NodeTest, AddChildRefusesSecondParentAndCycles) {
+    LogCapture logs;
     RefPtr<Node> p1 = Node::create();
     RefPtr<Node> p2 = Node::create();
     Node* child = Node::create();
@@ -43,6 +45,8 @@ TEST_F(NodeTest, AddChildRefusesSecondParentAndCycles) {
     EXPECT_EQ(p2->getChildrenCount(), 0u);
     child->addChild(p1.get());
     EXPECT_EQ(p1->getParent(), nullptr);
+    EXPECT_TRUE(logs.contains("already has a parent"));
+    EXPECT_TRUE(logs.contains("its own ancestor"));
 }
 
 TEST_F(NodeTest, TransformsAndConversions) {
