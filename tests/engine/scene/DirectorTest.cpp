@@ -115,6 +115,27 @@ TEST_F(DirectorTest, TasksPostedFromAnotherThreadArriveInALaterFrame) {
     EXPECT_EQ(delivered, 1);
 }
 
+TEST_F(DirectorTest, MainThreadTaskRemovesNodesAndReplacesTheScene) {
+    // As an HTTP completion would: the task drops a node that runs actions and timers.
+    Scene* scene = runScene();
+    RefPtr<Scene> next = Scene::create();
+    bool destroyed = false;
+    auto* p = Probe::create(nullptr, "p");
+    p->destroyed_ = &destroyed;
+    scene->addChild(p);
+    p->runAction(RepeatForever::create(RotateBy::create(1.f, 90)));
+    p->schedule("t", [](float) {}, 0.f);
+    MainThread::instance().post([&, p] {
+        p->removeFromParent();
+        director().replaceScene(next.get());
+    });
+    steps(1);
+    EXPECT_TRUE(destroyed);
+    steps(1);
+    EXPECT_EQ(director().getRunningScene(), next.get());
+    EXPECT_EQ(director().getScheduler().timerCount(), 0u);
+}
+
 TEST_F(DirectorTest, FramePhasesRunInOrder) {
     Scene* scene = runScene();
     std::string order;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace engine::test {
 namespace {
 
@@ -198,6 +200,15 @@ TEST_F(SchedulerTest, TimerRemovesItsParentWhileSiblingsAreDue) {
     b->schedule("same frame", [&](float) { ++bCalls; }, 0.1f);  // due in the same frame, later in order
     steps(20);
     EXPECT_EQ(bCalls, 0);
+}
+
+TEST(TicksTest, SecondsRoundToTicksAndClamp) {
+    EXPECT_EQ(secondsToTicks(1.0 / 60), 1'000'000);
+    EXPECT_EQ(secondsToTicks(static_cast<float>(1.0 / 60)), 1'000'000);
+    EXPECT_EQ(secondsToTicks(0.05), 3'000'000);
+    EXPECT_EQ(secondsToTicks(-1), 0);
+    EXPECT_EQ(secondsToTicks(std::nan("")), 0);
+    EXPECT_EQ(secondsToTicks(1e300), secondsToTicks(kMaxSeconds));
 }
 
 }  // namespace
