@@ -88,6 +88,9 @@ protected:
     bool stepped_ = false;
 };
 
+// The usual name for an action with a duration.
+using ActionInterval = FiniteTimeAction;
+
 // Steps the actions of all nodes once per frame, in the order the nodes first ran one.
 class ActionManager {
 public:

@@ -74,6 +74,8 @@ public:
     // ---- frame loop
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return interval_; }
+    // With statistics on, every 60th frame logs a line "frame stats: ..." (frames,
+    // game time, nodes visited and draw calls of that frame).
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
     void stopAnimation() { animating_ = false; }

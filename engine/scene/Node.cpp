@@ -507,6 +507,14 @@ std::size_t Node::getNumberOfRunningActions() const {
     return n;
 }
 
+std::size_t Node::getNumberOfRunningActionsByTag(int tag) const {
+    std::size_t n = 0;
+    for (const auto& a : actions_) {
+        if (a && a->getTag() == tag && !a->isDone()) ++n;
+    }
+    return n;
+}
+
 void Node::compactActions() {
     if (actionsWalking_ > 0 || !actionHoles_) return;
     actionHoles_ = false;

@@ -210,6 +210,7 @@ public:
     void stopAllActionsByTag(int tag);
     Action* getActionByTag(int tag) const;
     std::size_t getNumberOfRunningActions() const;
+    std::size_t getNumberOfRunningActionsByTag(int tag) const;
 
     // ---- frame animation hook: a frame animation hands each frame's object to its
     // target. Visual nodes override these to show the frame (the default ignores it).

@@ -201,6 +201,7 @@ TEST_F(ActionsOnNode, StopByTagCountAndStaleStop) {
     b->setTag(4);
     EXPECT_EQ(node->getNumberOfRunningActions(), 3u);
     EXPECT_EQ(node->getActionByTag(4), a);
+    EXPECT_EQ(node->getNumberOfRunningActionsByTag(4), 2u);
     node->stopActionByTag(4);
     EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
     node->stopAllActionsByTag(4);

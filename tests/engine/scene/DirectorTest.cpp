@@ -1,6 +1,7 @@
 #include "engine/scene/Director.h"
 
 #include "SceneFixture.h"
+#include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/scene/Actions.h"
 
@@ -203,8 +204,18 @@ TEST_F(DirectorTest, ShowAllFitsTheDesignAreaAndConvertsScreenPoints) {
     EXPECT_NEAR(top.y, 1136, 1e-3);
     director().setAnimationInterval(1.0 / 30);
     EXPECT_DOUBLE_EQ(director().getAnimationInterval(), 1.0 / 30);
+}
+
+TEST_F(DirectorTest, DisplayStatsLogEverySixtiethFrame) {
+    runScene();
+    LogCapture logs;
+    steps(120);
+    EXPECT_FALSE(logs.contains("frame stats"));
     director().setDisplayStats(true);
     EXPECT_TRUE(director().isDisplayStats());
+    steps(60);
+    EXPECT_EQ(logs.lines().size(), 1u);
+    EXPECT_TRUE(logs.contains("1 nodes"));
 }
 
 TEST_F(DirectorTest, ResetDropsEverything) {
