@@ -45,6 +45,23 @@ TEST_F(EventDispatcherTest, TopmostDrawnGetsTheTouchFirstAndSwallowStopsIt) {
     EXPECT_EQ(log, "childb highb behindb childm behindm childe behinde ");
 }
 
+TEST_F(EventDispatcherTest, PriorityFollowsAChangeOfZOrder) {
+    Scene* scene = runScene();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    scene->addChild(a, 1);
+    scene->addChild(b, 2);
+    std::string log;
+    recorder(a, &log, "a", true, true);
+    recorder(b, &log, "b", true, true);
+    input().injectTap(Vec2(1, 1));
+    steps(1);
+    a->setLocalZOrder(3);  // now drawn on top
+    input().injectTap(Vec2(1, 1));
+    steps(1);
+    EXPECT_EQ(log, "bb be ab ae ");
+}
+
 TEST_F(EventDispatcherTest, FixedPrioritiesSurroundTheSceneGraph) {
     Scene* scene = runScene();
     std::string log;
