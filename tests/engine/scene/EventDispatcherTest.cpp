@@ -211,6 +211,24 @@ TEST_F(EventDispatcherTest, HandlerRemovesItsOwnListenerAndNode) {
     EXPECT_EQ(log, "began sceneb scenee ");
 }
 
+TEST_F(EventDispatcherTest, ListenerRemovedAndAddedAgainDuringDispatchIsCalledOnce) {
+    Scene* scene = runScene();
+    int calls = 0;
+    auto* keys = KeyListener::create();
+    keys->onKeyReleased = [&, keys, scene](KeyCode, Event*) {
+        ++calls;
+        input().removeListener(keys);
+        input().addListenerWithSceneGraphPriority(keys, scene);
+    };
+    input().addListenerWithSceneGraphPriority(keys, scene);
+    input().injectKeyReleased(KeyCode::Back);
+    steps(1);
+    input().injectKeyReleased(KeyCode::Back);
+    steps(1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(input().listenerCount(), 1u);
+}
+
 TEST_F(EventDispatcherTest, HandlerRemovesParentAndReplacesScene) {
     Scene* scene = runScene();
     RefPtr<Scene> next = Scene::create();
