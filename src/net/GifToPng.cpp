@@ -24,6 +24,7 @@ constexpr uint8_t kKindApplication = 0xFF;
 
 // Interlace method of the PNGs written in this run: 2 follows the first image.
 int gInterlaceSetting = 2;
+size_t gMemoryLimit = kGifConvertMemoryLimit;
 
 struct Rgb {
     uint8_t r, g, b;
@@ -205,7 +206,7 @@ private:
 // ---- element list ----
 
 bool GifConversion::reserveBytes(size_t extra) {
-    if (extra > kGifConvertMemoryLimit - bytesHeld_) {
+    if (extra > gMemoryLimit - bytesHeld_) {
         outOfMemory_ = true;
         return false;
     }
@@ -238,7 +239,7 @@ bool GifConversion::appendBytes(GifElement& e, const uint8_t* data, size_t n) {
         }
         size_t need = e.size + n;
         size_t want = e.capacity + (e.capacity / 2 > kGrowStep ? e.capacity / 2 : kGrowStep);
-        if (want < need || want - e.capacity > kGifConvertMemoryLimit - bytesHeld_) want = need;
+        if (want < need || want - e.capacity > gMemoryLimit - bytesHeld_) want = need;
         if (!reserveBytes(want - e.capacity)) return false;
         auto* grown = static_cast<uint8_t*>(realloc(e.bytes, want));
         if (!grown) {
@@ -546,7 +547,7 @@ bool GifConversion::readGifImageData(int left, int top, int width, int height, i
         return false;
     }
     uint64_t pixels = uint64_t(width) * uint64_t(height);
-    if (pixels > kGifConvertMemoryLimit - bytesHeld_) {
+    if (pixels > gMemoryLimit - bytesHeld_) {
         outOfMemory_ = true;
         return false;
     }
@@ -903,6 +904,8 @@ WriteResult GifConversion::writePngImage(size_t start, size_t imageIndex, FILE* 
 }  // namespace
 
 void gifConvertResetInterlace() { gInterlaceSetting = 2; }
+
+void gifConvertSetMemoryLimit(size_t bytes) { gMemoryLimit = bytes ? bytes : kGifConvertMemoryLimit; }
 
 int gifConvertPng(const char* path) {
     FILE* in = fopen(path, "rb");

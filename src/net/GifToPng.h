@@ -17,3 +17,6 @@ void gifConvertResetInterlace();
 // Memory a single conversion may hold for pixels and extension data; a GIF that
 // needs more is refused as out of memory.
 constexpr std::size_t kGifConvertMemoryLimit = std::size_t(1) << 28;
+
+// Tests only: changes that limit (0 restores the default).
+void gifConvertSetMemoryLimit(std::size_t bytes);

@@ -2,6 +2,8 @@
 
 #include "tests/src/net/GifBuilder.h"
 
+#include "engine/base/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -10,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -81,18 +84,23 @@ std::string unhex(const std::string& hex) {
     return out;
 }
 
-Decoded decodeWithPillow(const std::string& path) {
-    Decoded d;
+// Runs the Pillow probe under Debian's own interpreter; false when it fails.
+bool runProbe(const std::string& args, std::string& out) {
     const char* src = getenv("TD_SOURCE_DIR");
-    std::string cmd = std::string("/usr/bin/python3 ") + (src ? src : ".") + "/tests/src/net/png_probe.py '" + path +
-                      "' 2>&1";
+    std::string cmd = std::string("/usr/bin/python3 ") + (src ? src : ".") + "/tests/src/net/png_probe.py " + args +
+                      " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return d;
-    std::string out;
+    if (!p) return false;
     char buf[4096];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    d.ok = pclose(p) == 0;
+    return pclose(p) == 0;
+}
+
+Decoded decodeWithPillow(const std::string& path) {
+    Decoded d;
+    std::string out;
+    d.ok = runProbe("'" + path + "'", out);
     if (!d.ok) ADD_FAILURE() << "Pillow rejects the PNG: " << out;
     std::istringstream lines(out);
     std::string line;
@@ -165,6 +173,11 @@ protected:
         EXPECT_TRUE(pngcheckAccepts(path_)) << "pngcheck rejects the PNG";
         return decodeWithPillow(path_);
     }
+    std::string chunkData(const std::string& type) const {
+        const Chunk* c = findChunk(chunks_, type);
+        if (!c) ADD_FAILURE() << "no " << type << " chunk";
+        return c ? c->data : std::string();
+    }
     int bitDepth() const { return chunks_.empty() ? -1 : uint8_t(chunks_[0].data[8]); }
     int colourType() const { return chunks_.empty() ? -1 : uint8_t(chunks_[0].data[9]); }
     int interlace() const { return chunks_.empty() ? -1 : uint8_t(chunks_[0].data[12]); }
@@ -190,8 +203,8 @@ TEST_F(GifToPngTest, TransparentIndexIsExchangedWithEntryZero) {
     EXPECT_EQ((std::vector<int>{2, 1, 0, 3, 0, 0, 1, 2}), d.pixels);
     EXPECT_EQ(std::vector<int>{0}, d.transparency);
     ASSERT_NE(nullptr, findChunk(chunks_, "tRNS"));
-    EXPECT_EQ(std::vector<int>{0}, bytesOf(findChunk(chunks_, "tRNS")->data));
-    EXPECT_EQ(12u, findChunk(chunks_, "PLTE")->data.size());
+    EXPECT_EQ(std::vector<int>{0}, bytesOf(chunkData("tRNS")));
+    EXPECT_EQ(12u, chunkData("PLTE").size());
 }
 
 TEST_F(GifToPngTest, UnusedTransparentIndexWritesNoTransparency) {
@@ -252,7 +265,7 @@ TEST_F(GifToPngTest, GreyWithTransparencyUsesAGreyTransparentValue) {
     EXPECT_EQ(0, colourType());
     EXPECT_EQ(2, bitDepth());
     ASSERT_NE(nullptr, findChunk(chunks_, "tRNS"));
-    EXPECT_EQ((std::vector<int>{0, 1}), bytesOf(findChunk(chunks_, "tRNS")->data));
+    EXPECT_EQ((std::vector<int>{0, 1}), bytesOf(chunkData("tRNS")));
 }
 
 TEST_F(GifToPngTest, WithoutGlobalMapTheBuiltInColoursApply) {
@@ -284,7 +297,7 @@ TEST_F(GifToPngTest, OffsetsPhysicalSizeAndBackground) {
         ASSERT_NE(nullptr, phys);
         EXPECT_EQ((std::vector<int>{0, 0, 0, 16, 0, 0, 0, 64, 0}), bytesOf(phys->data));
         ASSERT_NE(nullptr, findChunk(chunks_, "bKGD"));
-        EXPECT_EQ(std::vector<int>{3}, bytesOf(findChunk(chunks_, "bKGD")->data));
+        EXPECT_EQ(std::vector<int>{3}, bytesOf(chunkData("bKGD")));
         gifConvertResetInterlace();
     }
 }
@@ -296,8 +309,8 @@ TEST_F(GifToPngTest, BackgroundEntryRaisesTheDepthToHoldThePalette) {
     b.screen(4, 1, map, 20);
     Decoded d = convertOk(b.image(ImageSpec().sized(4, 1).with(Bytes{0, 1, 2, 3}).code(5)).trailer().bytes());
     EXPECT_EQ(8, bitDepth());
-    EXPECT_EQ(21u * 3, findChunk(chunks_, "PLTE")->data.size());
-    EXPECT_EQ(std::vector<int>{20}, bytesOf(findChunk(chunks_, "bKGD")->data));
+    EXPECT_EQ(21u * 3, chunkData("PLTE").size());
+    EXPECT_EQ(std::vector<int>{20}, bytesOf(chunkData("bKGD")));
     EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), d.pixels);
 }
 
@@ -306,8 +319,8 @@ TEST_F(GifToPngTest, BackgroundIndexFollowsTheTransparencyExchange) {
     b.screen(4, 1, kFour, 1).graphicControl(0, false, 0, 1);
     convertOk(b.image(ImageSpec().sized(4, 1).with(Bytes{0, 1, 2, 3}).code(2)).trailer().bytes());
     // Entry 1 (the background colour) now stands at index 0.
-    EXPECT_EQ(std::vector<int>{0}, bytesOf(findChunk(chunks_, "bKGD")->data));
-    EXPECT_EQ(palette({kFour[1]}), unsignedBytesOf(findChunk(chunks_, "PLTE")->data.substr(0, 3)));
+    EXPECT_EQ(std::vector<int>{0}, bytesOf(chunkData("bKGD")));
+    EXPECT_EQ(palette({kFour[1]}), unsignedBytesOf(chunkData("PLTE").substr(0, 3)));
 }
 
 TEST_F(GifToPngTest, AnimatedGifGivesItsLastFrame) {
@@ -320,7 +333,7 @@ TEST_F(GifToPngTest, AnimatedGifGivesItsLastFrame) {
     EXPECT_EQ(2, d.width);
     EXPECT_EQ(3, d.height);
     EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 3, 2}), d.pixels);
-    EXPECT_EQ((std::vector<int>{0, 0, 0, 2, 0, 0, 0, 4, 0}), bytesOf(findChunk(chunks_, "oFFs")->data));
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 2, 0, 0, 0, 4, 0}), bytesOf(chunkData("oFFs")));
     // Only the last frame's own graphic control travels with it.
     int gifg = 0;
     for (const Chunk& c : chunks_) gifg += c.type == "gIFg";
@@ -337,9 +350,8 @@ TEST_F(GifToPngTest, PrivateChunksAndTheirOrder) {
     Decoded d = convertOk(b.trailer().bytes());
     EXPECT_EQ((std::vector<std::string>{"IHDR", "PLTE", "tRNS", "tEXt", "gIFx", "gIFg", "IDAT", "tEXt", "IEND"}),
               chunkTypes(chunks_));
-    const Chunk* gifx = findChunk(chunks_, "gIFx");
-    EXPECT_EQ(std::string("NETSCAPE2.0\x01\x00\x00\x07", 15), gifx->data);
-    EXPECT_EQ((std::vector<int>{2, 1, 1, 2}), bytesOf(findChunk(chunks_, "gIFg")->data));
+    EXPECT_EQ(std::string("NETSCAPE2.0\x01\x00\x00\x07", 15), chunkData("gIFx"));
+    EXPECT_EQ((std::vector<int>{2, 1, 1, 2}), bytesOf(chunkData("gIFg")));
     EXPECT_EQ("gifconv version", d.text["Software"]);
     EXPECT_EQ("after", d.text["Comment"]);
 }
@@ -427,6 +439,45 @@ TEST_F(GifToPngTest, LargePictureRoundTrips) {
     EXPECT_EQ(std::vector<int>(px.begin(), px.end()), d.pixels);
 }
 
+TEST_F(GifToPngTest, RandomPicturesMatchPillowsOwnGifDecoding) {
+    engine::Random::instance().seed(20261226);
+    auto draw = [](uint32_t bound) { return int(engine::Random::instance().arc4randomUniform(bound)); };
+    const std::string pairs = dir_ + "/pairs";
+    ASSERT_EQ(0, std::system(("mkdir -p '" + pairs + "'").c_str()));
+    for (int n = 0; n < 40; ++n) {
+        SCOPED_TRACE(n);
+        int bits = 1 + draw(8);
+        int entries = 1 << bits;
+        std::vector<Rgb> map;
+        bool grey = draw(2) == 0;
+        for (int i = 0; i < entries; ++i) {
+            uint8_t v = uint8_t(draw(256));
+            map.push_back(grey ? Rgb{v, v, v} : Rgb{v, uint8_t(draw(256)), uint8_t(draw(256))});
+        }
+        int w = 1 + draw(70), h = 1 + draw(70);
+        Bytes px;
+        int used = 1 + draw(uint32_t(entries));
+        for (int i = 0; i < w * h; ++i) px.push_back(uint8_t(draw(4) ? (i / (1 + draw(9))) % used : draw(uint32_t(used))));
+        ImageSpec spec = ImageSpec().sized(w, h).interlace(draw(2) == 0).with(px).code(bits < 2 ? 2 : bits);
+        spec.blocks(1 + draw(255));
+        bool local = draw(3) == 0;
+        GifBuilder b;
+        b.screen(w, h, local ? std::vector<Rgb>(2, Rgb{9, 9, 9}) : map, local ? 0 : draw(uint32_t(entries)));
+        if (local) spec.localMap = map;
+        if (draw(2)) b.graphicControl(0, false, 0, draw(uint32_t(entries)));
+        Bytes gif = b.image(spec).trailer().bytes();
+        std::string name = pairs + "/" + std::to_string(n);
+        std::ofstream(name + ".gif", std::ios::binary).write(reinterpret_cast<const char*>(gif.data()), long(gif.size()));
+        ASSERT_EQ(0, convert(gif));
+        ASSERT_TRUE(pngcheckAccepts(path_));
+        ASSERT_EQ(0, std::system(("cp '" + path_ + "' '" + name + ".png'").c_str()));
+    }
+    std::string out;
+    ASSERT_TRUE(runProbe("--compare '" + pairs + "'", out)) << out;
+    EXPECT_EQ(std::string::npos, out.find("differ")) << out;
+    EXPECT_EQ(40, std::count(out.begin(), out.end(), '\n'));
+}
+
 TEST_F(GifToPngTest, InterlacingFollowsTheFirstConversionOfTheRun) {
     const int w = 5, h = 11;
     Bytes px = patternPixels(w, h, 4);
@@ -497,17 +548,32 @@ TEST_F(GifToPngTest, TooLargeImageIsOutOfMemory) {
     EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("gifconv: fatal error, out of memory\n"));
 }
 
-TEST_F(GifToPngTest, ManyFramesBeyondTheMemoryLimitAreOutOfMemory) {
-    // Each frame is a cheap run of one colour but needs 8 MiB of pixels.
-    const int side = 2896;
-    GifBuilder frame;
-    frame.image(ImageSpec().sized(side, side).with(Bytes(size_t(side) * side, 1)).code(2));
-    GifBuilder b;
-    b.screen(side, side, kFour);
-    for (size_t i = 0; i * side * side <= kGifConvertMemoryLimit; ++i) b.raw(Bytes(frame.bytes().begin() + 6, frame.bytes().end()));
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(1, convert(b.trailer().bytes()));
-    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("out of memory"));
+TEST_F(GifToPngTest, FramesAndExtensionsBeyondTheMemoryLimitAreOutOfMemory) {
+    const size_t limit = 64 * 1024;
+    struct Case {
+        const char* name;
+        int frames;
+        int comments;
+        int result;
+    } cases[] = {
+        {"frames within the limit", 5, 0, 0},
+        {"frames beyond the limit", 8, 0, 1},
+        {"comments beyond the limit", 1, 300, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GifBuilder b;
+        b.screen(90, 90, kFour);
+        for (int i = 0; i < c.frames; ++i) b.image(ImageSpec().sized(90, 90).with(Bytes(8100, uint8_t(i % 4))).code(2));
+        for (int i = 0; i < c.comments; ++i) b.comment({std::string(255, 'c')});
+        gifConvertSetMemoryLimit(limit);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.result, convert(b.trailer().bytes()));
+        bool oom = testing::internal::GetCapturedStderr().find("gifconv: fatal error, out of memory\n") != std::string::npos;
+        gifConvertSetMemoryLimit(0);
+        EXPECT_EQ(c.result == 1, oom);
+        gifConvertResetInterlace();
+    }
 }
 
 TEST_F(GifToPngTest, FailedWriteOfTheLastPngIsAFailure) {
@@ -523,7 +589,7 @@ TEST_F(GifToPngTest, FailedWriteOfTheLastPngIsAFailure) {
         setrlimit(RLIMIT_FSIZE, &limit);
         _exit(gifConvertPng(path_.c_str()));
     };
-    EXPECT_EXIT(convertUnderLimit(), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(convertUnderLimit(), testing::ExitedWithCode(1), "Write Error|File too large");
 }
 
 }  // namespace

@@ -3,6 +3,16 @@
 import sys
 from PIL import Image
 
+if sys.argv[1] == "--compare":
+    # Each NAME.gif in the folder against NAME.png, both decoded by Pillow as RGBA.
+    import glob, os
+    for gif in sorted(glob.glob(os.path.join(sys.argv[2], "*.gif"))):
+        png = gif[:-4] + ".png"
+        with Image.open(gif) as a, Image.open(png) as b:
+            same = a.size == b.size and list(a.convert("RGBA").getdata()) == list(b.convert("RGBA").getdata())
+        print(os.path.basename(gif), "same" if same else "differ")
+    sys.exit(0)
+
 path = sys.argv[1]
 with Image.open(path) as im:
     im.verify()
