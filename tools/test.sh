@@ -13,9 +13,28 @@ for c in $configs; do
   cmake --preset "$c" >/dev/null
   cmake --build --preset "$c" -j "$jobs"
 done
+passed=0
+failed=0
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 for c in $configs; do
   case $c in
     fuzz) echo "=== fuzz"; bash tools/run-fuzzers.sh "${TD_FUZZ_SECONDS:-10}" ;;
-    *) echo "=== test: $c"; ctest --preset "$c" -j "$jobs" ;;
+    *)
+      echo "=== test: $c"
+      rc=0
+      ctest --preset "$c" -j "$jobs" 2>&1 | tee "$log" || rc=$?
+      total=$(sed -n 's/.*tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 \2/p' "$log" | tail -n 1)
+      if [ -n "$total" ]; then
+        set -- $total
+        failed=$((failed + $1))
+        passed=$((passed + $2 - $1))
+      fi
+      if [ $rc -ne 0 ]; then
+        echo "summary: $passed passed, $((failed > 0 ? failed : 1)) failed"
+        exit $rc
+      fi
+      ;;
   esac
 done
+echo "summary: $passed passed, $failed failed"
