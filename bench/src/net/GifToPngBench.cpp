@@ -55,4 +55,4 @@ void BM_GifConvertPng(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GifConvertPng)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifConvertPng)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
