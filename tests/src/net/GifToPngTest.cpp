@@ -539,6 +539,26 @@ TEST_F(GifToPngTest, EarlierBrokenFramesDoNotSpoilTheLast) {
     EXPECT_EQ((std::vector<int>{3, 2}), d.pixels);
 }
 
+TEST_F(GifToPngTest, FrameWhoseDataEndEarlyIsDroppedAndReadingGoesOn) {
+    GifBuilder b;
+    b.screen(4, 4, kFour);
+    // Six pixels of data for a 4 x 4 frame: the end code comes before the last pixel.
+    b.image(ImageSpec().sized(4, 4).with(Bytes{1, 2, 3, 1, 2, 3}).code(2));
+    b.image(ImageSpec().sized(3, 1).with(Bytes{3, 0, 3}).code(2));
+    testing::internal::CaptureStderr();
+    Decoded d = convertOk(b.trailer().bytes());
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("partial data of a broken image"));
+    EXPECT_EQ((std::vector<int>{3, 0, 3}), d.pixels);
+}
+
+TEST_F(GifToPngTest, StreamWithoutLeadingClearCodeDecodes) {
+    // Codes 1, 2 and the end code 5, three bits each, with no clear code first.
+    GifBuilder b;
+    b.screen(2, 1, kFour).raw({',', 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x51, 0x01, 0});
+    Decoded d = convertOk(b.trailer().bytes());
+    EXPECT_EQ((std::vector<int>{1, 2}), d.pixels);
+}
+
 TEST_F(GifToPngTest, TooLargeImageIsOutOfMemory) {
     GifBuilder b;
     b.screen(1, 1, kFour);
