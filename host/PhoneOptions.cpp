@@ -18,8 +18,9 @@ bool parseCount(const char* text, long& out) {
 }  // namespace
 
 const char* usage() {
-    return "usage: headless_phone [--frames N] [--language CODE] [--pause-at FRAME] [--pause-frames N]\n"
-           "  --frames N        frames to run at 60 per second (default 60)\n"
+    return "usage: headless_phone [--frames N] [--realtime] [--language CODE] [--pause-at FRAME] [--pause-frames N]\n"
+           "  --frames N        frames of 1/60 s to run (default 60)\n"
+           "  --realtime        pace the frames to the wall clock instead of running them at once\n"
            "  --language CODE   device language: zh, en, ar, ja, ... (default $TD_LANGUAGE, else en)\n"
            "  --pause-at FRAME  send the app to the background after this frame (default 30, 0: never)\n"
            "  --pause-frames N  frames the app stays in the background (default 10)\n";
@@ -40,6 +41,8 @@ bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) 
             }
         } else if (std::strcmp(a, "--language") == 0 && hasValue) {
             out.language = argv[++i];
+        } else if (std::strcmp(a, "--realtime") == 0) {
+            out.realtime = true;
         } else if (std::strcmp(a, "--help") == 0) {
             out.help = true;
         } else {

@@ -9,6 +9,7 @@ struct PhoneOptions {
     std::string language;  // device language code; empty: $TD_LANGUAGE, else English
     long pauseAt = 30;     // frame at which the app goes to the background (0: never)
     long pauseFrames = 10; // frames spent in the background
+    bool realtime = false; // pace the frames to the wall clock
     bool help = false;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "host/FrameClock.h"
 #include "host/PhoneOptions.h"
 #include "host/PhoneShell.h"
 #include "src/core/PindrokeApplication.h"
@@ -45,7 +46,9 @@ int main(int argc, char** argv) {
     std::printf("core module started (app id %d)\n", PindrokeModule::getInstance()->getAppId());
 
     long ran = 0;
+    phone::FrameClock clock(options.realtime);
     for (long frame = 1; frame <= options.frames && !d.isEnded(); ++frame) {
+        clock.waitForNextFrame();
         if (d.step(d.getAnimationInterval())) ++ran;
         shell.printNewCalls(frame);
         if (options.pauseAt > 0 && frame == options.pauseAt) {
