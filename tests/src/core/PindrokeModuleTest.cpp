@@ -10,7 +10,10 @@
 #include <set>
 #include <thread>
 
+#include "engine/data/Json.h"
 #include "netlib/kxnetwork_test.h"
+#include "src/data/KxAdsConfig.h"
+#include "src/net/KxRequestContext.h"
 #include "src/core/android/PindrokeNatives.h"
 #include "tests/src/core/CoreFixture.h"
 
@@ -44,7 +47,25 @@ TEST_F(PindrokeModuleTest, ANewModuleHasItsInitialStateAndABridge) {
     EXPECT_TRUE(m->isRunning());
     EXPECT_EQ(m->getParent(), nullptr);
     EXPECT_EQ(m->getSelfNickName(), "");
-    EXPECT_EQ(m->getAdsPriorityOrder(1), "");
+}
+
+TEST_F(PindrokeModuleTest, TheServerRequestsReadTheModulesSessionAndCountry) {
+    KxUser user;
+    user.userId = "5";
+    user.countryCode = "EG";
+    KxClearData::instance()->setUserSelf(user);
+    module();
+    EXPECT_EQ(KxRequestContext::countryCode(), "EG");
+    EXPECT_EQ(KxRequestContext::sessionId(), "");
+}
+
+TEST_F(PindrokeModuleTest, TheAdvertisingOrderComesFromTheRemoteConfiguration) {
+    KxAdsConfig::getInstance()->applyConfig(engine::Json::parse(
+        R"({"ad_config":{"ad_priority":[{"type":2,"order":"admob,fb"},{"type":3,"order":"fb"}]}})"));
+    module();
+    EXPECT_EQ(PindrokeNatives::adsPriorityOrder(2), "admob,fb");
+    EXPECT_EQ(PindrokeNatives::adsPriorityOrder(3), "fb");
+    EXPECT_EQ(PindrokeNatives::adsPriorityOrder(7), "");
 }
 
 TEST_F(PindrokeModuleTest, EventsAreHandledOnePerFrameInPostingOrder) {
@@ -265,8 +286,10 @@ TEST_F(PindrokeModuleTest, DirectQueriesFromOtherThreadsReadConsistentValues) {
         data->setUserSelf(user);
         m->inMatchScene = i % 2 == 0;
         KxLocalize::setRegion(i % 3);
-        const std::string order = i % 2 ? "a,b" : "b,a";
-        m->setAdsPriorityOrderSource([order](int) { return order; });
+        // The remote configuration's table, replaced whole as a fetch does.
+        KxAdsConfig::getInstance()->applyConfig(
+            engine::Json::parse(i % 2 ? R"({"ad_config":{"ad_priority":[{"type":1,"order":"a,b"}]}})"
+                                      : R"({"ad_config":{"ad_priority":[{"type":1,"order":"b,a"}]}})"));
     }
     for (auto& t : threads) t.join();
     EXPECT_EQ(bad.load(), 0);
