@@ -7,6 +7,14 @@
 #include "engine/jni/Jni.h"
 #include "shell/ShellJvm.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TD_PHONE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TD_PHONE_SANITIZED 1
+#endif
+#endif
+
 namespace phone {
 
 namespace {
@@ -28,17 +36,32 @@ std::string PhoneShell::gameLibrary() {
     return env && *env ? env : TD_GAME_LIBRARY;
 }
 
-bool PhoneShell::start() {
+bool PhoneShell::jvmSupported() {
+#ifdef TD_PHONE_SANITIZED
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool PhoneShell::start(bool withShell) {
+    if (!withShell || !jvmSupported()) {
+        std::printf("running without the shell%s: shell calls find no method\n",
+                    withShell ? " (its JVM does not run in a sanitizer build)" : "");
+        return true;
+    }
     shell::JvmSettings settings;
     settings.nativeLibrary = gameLibrary();
     if (!shell::startJvm(settings)) {
         std::fprintf(stderr, "headless phone: the JVM with the shell could not be started\n");
         return false;
     }
+    running_ = true;
     return true;
 }
 
 std::size_t PhoneShell::printNewCalls(long frame) {
+    if (!running_) return 0;
     const auto n = static_cast<std::size_t>(std::max(0, engine::Jni::callStaticInt(kScript, "callCount", "()I")));
     std::size_t shown = 0;
     for (; printed_ < n; ++printed_, ++shown) {
@@ -54,6 +77,7 @@ std::size_t PhoneShell::printNewCalls(long frame) {
 }
 
 std::string PhoneShell::errors() const {
+    if (!running_) return {};
     return engine::Jni::callStaticString(kScript, "errors", "()Ljava/lang/String;");
 }
 

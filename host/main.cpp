@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     phone::PhoneShell shell;
-    if (!shell.start()) return 1;
+    if (!shell.start(options.withShell)) return 1;
 
     PindrokeApplication app;
     if (!options.language.empty()) app.setDeviceLanguageCode(options.language);
