@@ -2,6 +2,7 @@
 
 #include "engine/nodes/SceneDump.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/TouchBinding.h"
 #include "engine/text/Label.h"
 #include "engine/text/Utf8.h"
 
@@ -194,10 +195,7 @@ void EditBox::onEnter() {
 }
 
 void EditBox::onExit() {
-    if (listener_) {
-        Director::instance().getEventDispatcher().removeListener(listener_.get());
-        listener_.reset();
-    }
+    detail::unbindTouches(listener_);
     // A box leaving the scene stops editing without telling a delegate that may
     // be going away with it.
     editing_ = false;

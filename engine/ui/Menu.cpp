@@ -1,6 +1,6 @@
 #include "engine/ui/Menu.h"
 
-#include "engine/scene/Director.h"
+#include "engine/ui/TouchBinding.h"
 
 namespace engine {
 
@@ -22,20 +22,11 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
 void Menu::onEnter() {
     Layer::onEnter();
     if (listener_) return;
-    listener_ = TouchListener::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event*) { return touchBegan(t); };
-    listener_->onTouchMoved = [this](Touch* t, Event*) { touchMoved(t); };
-    listener_->onTouchEnded = [this](Touch* t, Event*) { touchEnded(t); };
-    listener_->onTouchCancelled = [this](Touch*, Event*) { touchCancelled(); };
-    Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(listener_.get(), this);
+    listener_ = detail::bindSwallowingTouches(this);
 }
 
 void Menu::onExit() {
-    if (listener_) {
-        Director::instance().getEventDispatcher().removeListener(listener_.get());
-        listener_.reset();
-    }
+    detail::unbindTouches(listener_);
     touchCancelled();
     Layer::onExit();
 }

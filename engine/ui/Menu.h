@@ -10,6 +10,7 @@
 // and the item stay alive while the item's callback runs, so the callback may
 // remove the menu's whole dialog.
 #include "engine/scene/EventDispatcher.h"
+#include "engine/ui/TouchBinding.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
 
@@ -44,6 +45,8 @@ public:
     Menu() = default;
 
 private:
+    template <class T>
+    friend RefPtr<TouchListener> detail::bindSwallowingTouches(T*);
     bool touchBegan(Touch* touch);
     void touchMoved(Touch* touch);
     void touchEnded(Touch* touch);

@@ -1,7 +1,7 @@
 #include "engine/ui/TableView.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
+#include "engine/ui/TouchBinding.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -201,20 +201,11 @@ std::vector<TableViewCell*> TableView::getVisibleCells() const {
 void TableView::onEnter() {
     Node::onEnter();
     if (listener_) return;
-    listener_ = TouchListener::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event*) { return touchBegan(t); };
-    listener_->onTouchMoved = [this](Touch* t, Event*) { touchMoved(t); };
-    listener_->onTouchEnded = [this](Touch* t, Event*) { touchEnded(t); };
-    listener_->onTouchCancelled = [this](Touch*, Event*) { touchCancelled(); };
-    Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(listener_.get(), this);
+    listener_ = detail::bindSwallowingTouches(this);
 }
 
 void TableView::onExit() {
-    if (listener_) {
-        Director::instance().getEventDispatcher().removeListener(listener_.get());
-        listener_.reset();
-    }
+    detail::unbindTouches(listener_);
     tracking_ = false;
     touchedCell_.reset();
     Node::onExit();

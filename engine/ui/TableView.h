@@ -13,6 +13,7 @@
 // kScrollThreshold scrolls (the content follows the finger, clamped to the ends);
 // a release without scrolling on a cell reports tableCellTouched.
 #include "engine/scene/EventDispatcher.h"
+#include "engine/ui/TouchBinding.h"
 #include "engine/scene/Node.h"
 
 #include <cstddef>
@@ -117,6 +118,8 @@ public:
     ~TableView() override;
 
 private:
+    template <class T>
+    friend RefPtr<TouchListener> detail::bindSwallowingTouches(T*);
     void layoutCells();
     void recycle(TableViewCell* cell);
     long indexAt(const Vec2& containerPoint) const;
