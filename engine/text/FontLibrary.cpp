@@ -83,6 +83,7 @@ FontLibrary::FontLibrary() {
 FontLibrary::~FontLibrary() {
     faces_.clear();
     if (ft_) FT_Done_FreeType(static_cast<FT_Library>(ft_));
+    FcFini();
 }
 
 void FontLibrary::setAlias(const std::string& name, const std::string& pattern) {
