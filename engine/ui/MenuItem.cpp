@@ -13,6 +13,9 @@ MenuItem* MenuItem::create(Callback callback) {
 
 bool MenuItem::initWithCallback(Callback callback) {
     if (!Node::init()) return false;
+    // Faces and labels show the item's opacity and colour (a dimmed button).
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
     callback_ = std::move(callback);
     return true;
 }

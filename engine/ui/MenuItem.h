@@ -1,4 +1,6 @@
 #pragma once
+// Menu items cascade their opacity and colour to their faces.
+//
 // Menu items: a plain item with a callback, image items (normal, selected and
 // disabled faces), label items (with a disabled colour) and toggle items
 // (sub-items, one shown, selected by index).

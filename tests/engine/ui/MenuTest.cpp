@@ -190,6 +190,8 @@ TEST_F(MenuTest, ItemKindsFollowTheCreateConvention) {
     ASSERT_NE(noPressed, nullptr);
     EXPECT_EQ(noPressed->getSelectedImage(), nullptr);
     EXPECT_EQ(noPressed->getContentSize(), Size(100, 60));
+    noPressed->setOpacity(100);  // a dimmed button shows dimmed
+    EXPECT_EQ(noPressed->getNormalImage()->getDisplayedOpacity(), 100);
     EXPECT_EQ(MenuItemLabel::create(nullptr), nullptr);
 
     Label* name = Label::createWithSystemFont("Mina", "Arial", 35);
