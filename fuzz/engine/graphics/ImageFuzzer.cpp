@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const auto w = static_cast<size_t>(img->getWidth()), h = static_cast<size_t>(img->getHeight());
-    if (w == 0 || h == 0 || w > engine::Image::kMaxSide || h > engine::Image::kMaxSide) std::abort();
+    if (w == 0 || h == 0 || w * h > static_cast<size_t>(engine::Image::kMaxPixels)) std::abort();
     if (img->getData().size() != w * h * 4) std::abort();
     return 0;
 }

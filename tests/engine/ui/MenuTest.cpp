@@ -66,6 +66,20 @@ TEST_F(MenuTest, MenuAboveASwallowingLayerGetsTheTouchFirst) {
     EXPECT_EQ(layer->began, 1);
 }
 
+TEST_F(MenuTest, DialogMenuAboveItsOwnModalLayerGetsTheTouch) {
+    int below = 0, inDialog = 0;
+    scene->addChild(Menu::create({button(&below)}), 1);  // the lobby's button
+    TouchLayer* dialog = TouchLayer::create(true, true);
+    scene->addChild(dialog, 8);
+    dialog->addChild(Menu::create({button(&inDialog)}));  // same place, on the dialog
+    tap(320, 400);
+    EXPECT_EQ(inDialog, 1);
+    EXPECT_EQ(below, 0);
+    EXPECT_EQ(dialog->began, 0);
+    tap(50, 50);  // elsewhere on the dialog: the dialog swallows it
+    EXPECT_EQ(dialog->began, 1);
+}
+
 TEST_F(MenuTest, ButtonUnderAModalLayerGetsNothing) {
     int presses = 0;
     scene->addChild(Menu::create({button(&presses)}), 1);

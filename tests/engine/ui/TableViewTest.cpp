@@ -2,6 +2,7 @@
 
 #include "../scene/SceneFixture.h"
 #include "engine/nodes/SceneDump.h"
+#include "engine/ui/Menu.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,35 @@ TEST_F(TableViewTest, TapTouchesACellAndDragScrolls) {
     EXPECT_EQ(table->getContentOffset(), Vec2(0, -700 + 200));
     EXPECT_EQ(table->getVisibleCells().front()->getIdx(), 2);
     EXPECT_NE(dumpSceneGraph(table).find("TableViewCell name=\"row2\""), std::string::npos);
+}
+
+TEST_F(TableViewTest, ButtonInACellTakesItsTouchBeforeTheTable) {
+    Scene* scene = runScene();
+    struct Goods : Rows {
+        int bought = 0;
+        TableViewCell* tableCellAtIndex(TableView* table, long idx) override {
+            TableViewCell* cell = Rows::tableCellAtIndex(table, idx);
+            if (cell->getChildrenCount() == 0) {
+                MenuItem* buy = MenuItem::create([this](Ref*) { ++bought; });
+                buy->setContentSize(Size(100, 60));
+                buy->setPosition(440, 65);
+                Menu* menu = Menu::create({buy});
+                cell->addChild(menu);
+            }
+            return cell;
+        }
+    } goods;
+    TableView* table = TableView::create(&goods, Size(500, 520));
+    table->setDelegate(&goods);
+    table->setPosition(72, 30);
+    scene->addChild(table);
+    input().injectTap(Vec2(72 + 440, 30 + 65));  // the buy button of row 0 (lowest)
+    steps(1);
+    EXPECT_EQ(goods.bought, 1);
+    EXPECT_TRUE(goods.touched.empty());
+    input().injectTap(Vec2(72 + 100, 30 + 65));  // the same row, off the button
+    steps(1);
+    EXPECT_EQ(goods.touched, (std::vector<long>{0}));
 }
 
 }  // namespace
