@@ -144,6 +144,8 @@ TEST_F(LabelAtlasTest, CellsAndSize) {
     EXPECT_EQ(code->getContentSize(), Size(3 * 57, 90));
     EXPECT_EQ(code->getCells(), (std::vector<int>{7, 13, -1}));
     EXPECT_EQ(code->getCellCount(), 18);
+    LabelAtlas* odd = LabelAtlas::create("\x01", "shuzi.png", 57, 90, 1);
+    EXPECT_EQ(odd->getCells(), (std::vector<int>{0}));
 }
 
 }  // namespace
