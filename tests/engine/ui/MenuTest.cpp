@@ -4,7 +4,10 @@
 #include "../scene/SceneFixture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SceneDump.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/text/Label.h"
+#include "engine/text/LabelAtlas.h"
+#include "engine/ui/EditBox.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +231,38 @@ TEST_F(MenuTest, ItemKindsFollowTheCreateConvention) {
     std::string dump = dumpSceneGraph(menu);
     EXPECT_NE(dump.find("MenuItemLabel tag=7"), std::string::npos) << dump;
     EXPECT_NE(dump.find("text=\"Mina\""), std::string::npos) << dump;
+}
+
+TEST_F(MenuTest, DialogDumpShowsEveryKindWithWhatItShows) {
+    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 160));
+    scene->addChild(dim, 8, 104);
+    Sprite* bg = Sprite::create("btn.png");
+    bg->setPosition(320, 600);
+    dim->addChild(bg);
+    Label* title = Label::createWithSystemFont("Friend code", "Arial", 30);
+    title->setPosition(50, 40);
+    bg->addChild(title);
+    LabelAtlas* code = LabelAtlas::create("1234", "btn.png", 25, 60, '0');
+    bg->addChild(code);
+    EditBox* box = EditBox::create(Size(200, 80), "btn_off.png");
+    box->setMaxLength(4);
+    bg->addChild(box);
+    int presses = 0;
+    MenuItemImage* ok = button(&presses);
+    ok->setEnabled(false);
+    bg->addChild(Menu::create({ok}));
+    const std::string dump = dumpSceneGraph(scene);
+    for (const char* expected : {
+             "  LayerColor tag=104 pos=(0,0) size=(640,1136) visible=1 z=8 opacity=160 color=(0,0,0)\n",
+             "    Sprite pos=(320,600) size=(100,60) visible=1 z=0 picture=\"btn.png\"",
+             "      Label pos=(50,40) size=(", "text=\"Friend code\" font=\"Arial\" size=30",
+             "      LabelAtlas pos=(0,0) size=(100,60) visible=1 z=0 text=\"1234\" picture=\"btn.png\" cell=(25,60)",
+             "      EditBox pos=(0,0) size=(200,80) visible=1 z=0 text=\"\" maxLength=4",
+             "        Scale9Sprite pos=(0,0) size=(200,80) visible=1 z=0 anchor=(0,0) picture=\"btn_off.png\"",
+             "      Menu pos=(0,0) size=(640,1136) visible=1 z=0 enabled=1\n",
+             "        MenuItemImage pos=(320,400) size=(100,60) visible=1 z=0 enabled=0\n"}) {
+        EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\n" << dump;
+    }
 }
 
 }  // namespace
