@@ -64,6 +64,9 @@ TEST_F(LabelTest, ChineseAndArabicComeFromTheFallbacks) {
     float ar = widthOf("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7");            // مرحبا
     EXPECT_GT(ar, 20);
     EXPECT_LT(ar, 120);
+    // Measured in the fallback fonts themselves, not as missing-glyph boxes of the primary.
+    EXPECT_EQ(ar, widthOf("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", "DejaVu Sans"));
+    EXPECT_EQ(zh, widthOf("\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97", "WenQuanYi Micro Hei", 20));
     // The Java side's surrogate form measures as the 4-byte character does.
     EXPECT_EQ(widthOf("a\xED\xA0\xBD\xED\xB8\x80"), widthOf("a\xF0\x9F\x98\x80"));
 }
