@@ -1,5 +1,6 @@
 // The headless phone: runs the system as a phone would, without a screen.
 #include "engine/base/Log.h"
+#include "engine/nodes/SceneDump.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -39,6 +40,7 @@ bool parseCount(const char* text, long& out) {
 int main(int argc, char** argv) {
     long frames = 60;
     bool realtime = false;
+    bool dumpScene = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             if (!parseCount(argv[++i], frames)) {
@@ -47,10 +49,13 @@ int main(int argc, char** argv) {
             }
         } else if (std::strcmp(argv[i], "--realtime") == 0) {
             realtime = true;
+        } else if (std::strcmp(argv[i], "--dump-scene") == 0) {
+            dumpScene = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: headless_phone [--frames N] [--realtime]\n"
-                        "  --frames N   frames of 1/60 s to run (default 60)\n"
-                        "  --realtime   pace the frames to the wall clock instead of running them at once\n");
+            std::printf("usage: headless_phone [--frames N] [--realtime] [--dump-scene]\n"
+                        "  --frames N     frames of 1/60 s to run (default 60)\n"
+                        "  --realtime     pace the frames to the wall clock instead of running them at once\n"
+                        "  --dump-scene   print the running scene's graph as text at the end\n");
             return 0;
         } else {
             std::fprintf(stderr, "headless phone: unknown argument \"%s\" (try --help)\n", argv[i]);
@@ -74,6 +79,7 @@ int main(int argc, char** argv) {
     auto& d = engine::Director::instance();
     engine::log("headless phone: %llu frames, %.3f s", static_cast<unsigned long long>(ran),
                 engine::ticksToSeconds(d.getTotalTicks()));
+    if (dumpScene) std::fputs(engine::dumpSceneGraph(d.getRunningScene()).c_str(), stdout);
     d.reset();
     return 0;
 }
