@@ -202,6 +202,7 @@ bool decideEffect(const KxCell& tile, const LR& rowList, const LC& colList, KxEf
 template <class G, class L>
 void collectRun(const G& g, const KxCell& x, bool alongRow, L& run) {
     const int t = g.type(x.col, x.row);
+    if (t >= kTileColours) return;  // an empty cell starts no run
     bool lowOn = true, highOn = true;
     for (int step = 1; lowOn || highOn; ++step) {
         if (lowOn) {
