@@ -417,5 +417,40 @@ TEST_F(KxClearBoxTest, TheStarBorderLastsFiveTicksAfterItsLastTrigger) {
     EXPECT_EQ(stars->starLayer(), nullptr);
 }
 
+TEST_F(KxClearBoxTest, TheLogicOnlyResolutionSettlesLikeTheBoard) {
+    start();
+    for (int move = 0; move < 25; ++move) {
+        SCOPED_TRACE(move);
+        KxBoardModel model;
+        int colours[kBoardCells];
+        box->colours(colours);
+        for (int i = 0; i < kBoardCells; ++i) {
+            model.grid.types[i] = static_cast<std::int8_t>(colours[i]);
+            model.grid.specials[i] = static_cast<std::int8_t>(box->tileInline(i % 7, i / 7)->getSpecialType());
+        }
+        auto moves = model.allMoves();
+        ASSERT_FALSE(moves.empty());
+        const auto swap = moves[static_cast<std::size_t>(move) % moves.size()];
+        const std::uint64_t seed = 1000 + static_cast<std::uint64_t>(move);
+        engine::Random::instance().seed(seed);
+        const std::size_t clearsBefore = owner.hearts.size();
+        const int heartsBefore = owner.totalHearts();
+        drag(swap.first, swap.second);
+        step(2);
+        ASSERT_TRUE(settle());
+        engine::Random::instance().seed(seed);
+        const KxBoardModel::Outcome out = model.resolveSwap(swap.first, swap.second);
+        ASSERT_TRUE(out.lined);
+        EXPECT_EQ(owner.totalHearts() - heartsBefore, out.hearts);
+        EXPECT_EQ(static_cast<int>(owner.hearts.size() - clearsBefore), out.clears);
+        box->colours(colours);
+        for (int i = 0; i < kBoardCells; ++i) {
+            ASSERT_EQ(colours[i], model.grid.types[i]) << i;
+            ASSERT_EQ(box->tileInline(i % 7, i / 7)->getSpecialType(), model.grid.specials[i]) << i;
+        }
+        step(3);
+    }
+}
+
 }  // namespace
 }  // namespace duel_test
