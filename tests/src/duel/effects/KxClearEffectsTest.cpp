@@ -100,7 +100,9 @@ TEST_F(KxClearEffectsTest, TheCowClearsTheBottomRowsFromLeftToRight) {
         SCOPED_TRACE(c);
         EXPECT_GE(clearedAt[c], static_cast<std::uint64_t>(60 + 9 * c));
         EXPECT_LE(clearedAt[c], static_cast<std::uint64_t>(60 + 9 * c + 8));
-        if (c > 0) EXPECT_GT(clearedAt[c], clearedAt[c - 1]);
+        if (c > 0) {
+            EXPECT_GT(clearedAt[c], clearedAt[c - 1]);
+        }
     }
 }
 
