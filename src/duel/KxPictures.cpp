@@ -1,6 +1,7 @@
 #include "src/duel/KxPictures.h"
 
 #include "engine/graphics/SpriteFrame.h"
+#include "engine/nodes/ParticleSystem.h"
 
 #include <cstdio>
 
@@ -42,6 +43,15 @@ engine::Animation* kxAnimation(const char* format, int first, int last, float de
     return kxAnimation(names, delay);
 }
 
-engine::Node* kxFireBall() { return kxPicture("xhFire.png"); }
+engine::Node* kxFireBall() {
+    engine::ParticleSun* sun = engine::ParticleSun::createWithTotalParticles(300);
+    sun->setTexture("xhFire.png");
+    return sun;
+}
 
-engine::Node* kxTrailFire() { return kxPicture("xhFire.png"); }
+engine::Node* kxTrailFire() {
+    engine::ParticleFire* fire = engine::ParticleFire::createWithTotalParticles(250);
+    fire->setGravity(engine::Vec2(-500.f, 0.f));
+    fire->setTexture("xhFire.png");
+    return fire;
+}
