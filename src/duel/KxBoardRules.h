@@ -220,7 +220,8 @@ void collectRun(const G& g, const KxCell& x, bool alongRow, L& run) {
 
 // Scratch lists of the automatic check, kept by the caller across groups.
 struct KxGroupScratch {
-    KxLine rowTiles, colTiles, rowRun, colRun, stack;
+    KxLine rowTiles, colTiles, rowRun, colRun;
+    KxCellList<2 * kBoardCells> stack;  // a cell is pushed once per direction at most
 };
 
 // Gathers the group of T; returns false when T was gathered earlier in this pass.
@@ -239,29 +240,24 @@ bool checkTile(G& g, const KxCell& t, KxGroupScratch& s, KxCell* centre) {
     *centre = t;
     while (!s.stack.empty()) {
         KxCell x = s.stack.pop();
-        int nR = 0, nC = 0;
-        if (!g.isRowChecked(x.col, x.row)) {
-            collectRun(g, x, true, s.rowRun);
-            nR = s.rowRun.size;
-            if (nR >= 2)
-                for (const KxCell& y : s.rowRun) {
+        // A run of two or more beside X joins the group's line in that direction.
+        auto gather = [&](bool alongRow, KxLine& run, KxLine& tiles) {
+            const bool marked = alongRow ? g.isRowChecked(x.col, x.row) : g.isColChecked(x.col, x.row);
+            if (marked) return 0;
+            collectRun(g, x, alongRow, run);
+            const int n = run.size;
+            if (n >= 2)
+                for (const KxCell& y : run) {
                     s.stack.push(y);
-                    g.setRowChecked(y.col, y.row);
-                    s.rowTiles.push(y);
+                    if (alongRow) g.setRowChecked(y.col, y.row);
+                    else g.setColChecked(y.col, y.row);
+                    tiles.push(y);
                 }
-            s.rowRun.clear();
-        }
-        if (!g.isColChecked(x.col, x.row)) {
-            collectRun(g, x, false, s.colRun);
-            nC = s.colRun.size;
-            if (nC >= 2)
-                for (const KxCell& y : s.colRun) {
-                    s.stack.push(y);
-                    g.setColChecked(y.col, y.row);
-                    s.colTiles.push(y);
-                }
-            s.colRun.clear();
-        }
+            run.clear();
+            return n;
+        };
+        const int nR = gather(true, s.rowRun, s.rowTiles);
+        const int nC = gather(false, s.colRun, s.colTiles);
         const bool onRow = g.isRowChecked(x.col, x.row) || nR >= 2;
         const bool onCol = g.isColChecked(x.col, x.row) || nC >= 2;
         if (onRow && onCol) {

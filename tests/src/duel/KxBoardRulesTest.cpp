@@ -156,6 +156,30 @@ TEST(KxBoardRules, AutomaticCheckGroupsAndCrossings) {
     for (int r = 0; r < kBoardRows; ++r)
         for (int c = 0; c < kBoardCols; ++c) ASSERT_FALSE(g.isRowChecked(c, r) || g.isColChecked(c, r));
 }
+TEST(KxBoardRules, LargeGroupsAreGatheredWhole) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int flagged;
+        std::vector<int> ids;
+    };
+    const std::vector<Case> cases = {
+        {"3 x 3 block", {"1212121", "2121212", "1212121", "2144412", "1244421", "2144412", "1212121"}, 9, {8}},
+        {"three full rows", {"1212121", "2121212", "1212121", "2121212", "4444444", "4444444", "4444444"}, 21, {8}},
+        {"plus", {"1212121", "2121212", "1214121", "2144412", "1214121", "2121212", "1212121"}, 5, {7}},
+    };
+    for (const Case& k : cases) {
+        KxColourGrid g = paint(k.rows);
+        Requests add;
+        kxrules::KxGroupScratch s;
+        kxrules::autoCheckPass(g, s, add);
+        g.finishCheck();
+        EXPECT_EQ(g.flaggedCount(), k.flagged) << k.name;
+        ASSERT_EQ(add.list.size(), k.ids.size()) << k.name;
+        for (std::size_t i = 0; i < k.ids.size(); ++i) EXPECT_EQ(add.list[i].id, k.ids[i]) << k.name;
+    }
+}
+
 TEST(KxEffectCells, ChoicesStayOnTheBoardAndFollowTheirRules) {
     engine::Random::instance().seed(17);
     for (int n = 0; n < 200; ++n) {
