@@ -290,6 +290,26 @@ TEST_F(KxClearBoxTest, SkillsStartAtOnceWhenIdleAndWaitForTheSettleOtherwise) {
     ASSERT_TRUE(settle());
 }
 
+TEST_F(KxClearBoxTest, ASkillFiredWhileASwapIsUndoneWaitsForTheNextSettledClear) {
+    start();
+    paint({".......", ".......", ".......", ".......", ".......", "..1....", "11....."});
+    step();
+    drag(KxCell(4, 4), KxCell(5, 4));  // no line: undone
+    box->runCharacterEffect(7);
+    EXPECT_EQ(box->waitingSkill(), 7);
+    step(8);
+    EXPECT_FALSE(box->isLock());
+    EXPECT_TRUE(owner.hearts.empty());
+    EXPECT_EQ(box->waitingSkill(), 7);
+    drag(KxCell(2, 1), KxCell(2, 0));
+    ASSERT_TRUE(settle());
+    bool block = false;
+    for (auto& e : owner.effects)
+        for (auto& x : e) block = block || x.id == 11;
+    EXPECT_TRUE(block);
+    EXPECT_EQ(box->waitingSkill(), -1);
+}
+
 TEST_F(KxClearBoxTest, AnEndDuringAnEffectWaitsForTheRefillThenCleansUp) {
     start();
     paint({".......", ".......", ".......", ".......", "..4....", "w4.....", "......."});
