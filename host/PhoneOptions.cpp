@@ -19,13 +19,14 @@ bool parseCount(const char* text, long& out) {
 
 const char* usage() {
     return "usage: headless_phone [--frames N] [--realtime] [--language CODE] [--pause-at FRAME] [--pause-frames N]\n"
-           "                      [--no-shell]\n"
+           "                      [--no-shell] [--dump-scene]\n"
            "  --frames N        frames of 1/60 s to run (default 60)\n"
            "  --realtime        pace the frames to the wall clock instead of running them at once\n"
            "  --language CODE   device language: zh, en, ar, ja, ... (default $TD_LANGUAGE, else en)\n"
            "  --pause-at FRAME  send the app to the background after this frame (default 30, 0: never)\n"
            "  --pause-frames N  frames the app stays in the background (default 10)\n"
-           "  --no-shell        run without the JVM and the stand-in shell\n";
+           "  --no-shell        run without the JVM and the stand-in shell\n"
+           "  --dump-scene      print the running scene's graph as text at the end\n";
 }
 
 bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) {
@@ -43,6 +44,8 @@ bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) 
             }
         } else if (std::strcmp(a, "--language") == 0 && hasValue) {
             out.language = argv[++i];
+        } else if (std::strcmp(a, "--dump-scene") == 0) {
+            out.dumpScene = true;
         } else if (std::strcmp(a, "--no-shell") == 0) {
             out.withShell = false;
         } else if (std::strcmp(a, "--realtime") == 0) {

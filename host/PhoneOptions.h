@@ -11,6 +11,7 @@ struct PhoneOptions {
     long pauseFrames = 10; // frames spent in the background
     bool realtime = false; // pace the frames to the wall clock
     bool withShell = true; // start the JVM with the stand-in shell
+    bool dumpScene = false; // print the running scene's graph at the end
     bool help = false;
 };
 

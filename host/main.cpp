@@ -6,6 +6,8 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/SceneDump.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Director.h"
 #include "host/FrameClock.h"
 #include "host/PhoneOptions.h"
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     if (!errors.empty()) std::printf("shell errors:\n%s\n", errors.c_str());
     std::printf("headless phone: %ld frames run, %zu shell calls, %.3f s of game time\n", ran, shell.callsPrinted(),
                 engine::ticksToSeconds(d.getTotalTicks()));
+    if (options.dumpScene) std::fputs(engine::dumpSceneGraph(d.getRunningScene()).c_str(), stdout);
     d.reset();
     return 0;
 }
