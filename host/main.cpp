@@ -1,85 +1,73 @@
 // The headless phone: runs the system as a phone would, without a screen.
+// The JVM with the stand-in shell loads the game's library; the application
+// launches, the core module starts on the main thread, and the frame loop runs.
+#include <cstdio>
+#include <string>
+
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/SceneDump.h"
-#include "engine/scene/Application.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <thread>
-
-namespace {
-
-// Until the system's own application takes over: an empty first scene.
-class HeadlessApp : public engine::Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        auto& d = engine::Director::instance();
-        d.setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
-        d.setDisplayStats(false);
-        d.setAnimationInterval(1.0 / 60.0);
-        d.runWithScene(engine::Scene::create());
-        return true;
-    }
-};
-
-bool parseCount(const char* text, long& out) {
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (!end || *end != '\0' || v < 0) return false;
-    out = v;
-    return true;
-}
-
-}  // namespace
+#include "engine/scene/Director.h"
+#include "host/FrameClock.h"
+#include "host/PhoneOptions.h"
+#include "host/PhoneShell.h"
+#include "src/core/PindrokeApplication.h"
+#include "src/core/PindrokeModule.h"
+#include "src/data/KxLocalize.h"
 
 int main(int argc, char** argv) {
-    long frames = 60;
-    bool realtime = false;
-    bool dumpScene = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            if (!parseCount(argv[++i], frames)) {
-                std::fprintf(stderr, "headless phone: --frames wants a count, got \"%s\"\n", argv[i]);
-                return 2;
-            }
-        } else if (std::strcmp(argv[i], "--realtime") == 0) {
-            realtime = true;
-        } else if (std::strcmp(argv[i], "--dump-scene") == 0) {
-            dumpScene = true;
-        } else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: headless_phone [--frames N] [--realtime] [--dump-scene]\n"
-                        "  --frames N     frames of 1/60 s to run (default 60)\n"
-                        "  --realtime     pace the frames to the wall clock instead of running them at once\n"
-                        "  --dump-scene   print the running scene's graph as text at the end\n");
-            return 0;
-        } else {
-            std::fprintf(stderr, "headless phone: unknown argument \"%s\" (try --help)\n", argv[i]);
-            return 2;
-        }
+    phone::PhoneOptions options;
+    std::string error;
+    if (!phone::parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "headless phone: %s\n", error.c_str());
+        return 2;
     }
-    HeadlessApp app;
-    std::uint64_t ran = 0;
-    if (realtime) {
-        app.launch();
-        auto next = std::chrono::steady_clock::now();
-        const auto period = std::chrono::microseconds(16667);
-        for (long i = 0; i < frames && !engine::Director::instance().isEnded(); ++i) {
-            std::this_thread::sleep_until(next);
-            next += period;
-            ran += app.runHeadless(1, 1.0 / 60.0);
-        }
-    } else {
-        ran = app.runHeadless(static_cast<std::uint64_t>(frames), 1.0 / 60.0);
+    if (options.help) {
+        std::printf("%s", phone::usage());
+        return 0;
+    }
+    phone::PhoneShell shell;
+    if (!shell.start(options.withShell)) return 1;
+
+    PindrokeApplication app;
+    if (!options.language.empty()) app.setDeviceLanguageCode(options.language);
+    if (!app.launch()) {
+        std::fprintf(stderr, "headless phone: the application did not launch\n");
+        return 1;
     }
     auto& d = engine::Director::instance();
-    engine::log("headless phone: %llu frames, %.3f s", static_cast<unsigned long long>(ran),
+    std::printf("launched: design %gx%g, device language %s, text region %d\n", d.getDesignResolutionSize().width,
+                d.getDesignResolutionSize().height, app.getCurrentLanguageCode().c_str(), KxLocalize::getRegion());
+    std::string folders;
+    for (const auto& f : engine::FileUtils::instance().searchPaths()) folders += (folders.empty() ? "" : ", ") + f;
+    std::printf("resource folders: %s\n", folders.c_str());
+    std::printf("the welcome scene is not built yet: the phone runs an empty first scene\n");
+    // The module is made on the main thread before the shell can call in.
+    PindrokeModule::getInstance();
+    std::printf("core module started (app id %d)\n", PindrokeModule::getInstance()->getAppId());
+
+    long ran = 0;
+    phone::FrameClock clock(options.realtime);
+    for (long frame = 1; frame <= options.frames && !d.isEnded(); ++frame) {
+        clock.waitForNextFrame();
+        if (d.step(d.getAnimationInterval())) ++ran;
+        shell.printNewCalls(frame);
+        if (options.pauseAt > 0 && frame == options.pauseAt) {
+            std::printf("frame %ld: to the background for %ld frames\n", frame, options.pauseFrames);
+            app.enterBackground();
+        }
+        if (options.pauseAt > 0 && frame == options.pauseAt + options.pauseFrames) {
+            std::printf("frame %ld: back to the foreground\n", frame);
+            app.enterForeground();
+            shell.printNewCalls(frame);
+        }
+    }
+    const std::string errors = shell.errors();
+    if (!errors.empty()) std::printf("shell errors:\n%s\n", errors.c_str());
+    std::printf("headless phone: %ld frames run, %zu shell calls, %.3f s of game time\n", ran, shell.callsPrinted(),
                 engine::ticksToSeconds(d.getTotalTicks()));
-    if (dumpScene) std::fputs(engine::dumpSceneGraph(d.getRunningScene()).c_str(), stdout);
+    if (options.dumpScene) std::fputs(engine::dumpSceneGraph(d.getRunningScene()).c_str(), stdout);
     d.reset();
     return 0;
 }
