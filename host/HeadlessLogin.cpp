@@ -116,7 +116,9 @@ class PeerListener : public GameServerLiserner {
 public:
     void onPeerMessage(const std::string& message) override {
         ++received;
-        say("peer: message %s", message);
+        std::string oneLine;
+        for (char c : message) oneLine += c == '\n' ? std::string("\\n") : c == '\t' ? std::string("\\t") : std::string(1, c);
+        say("peer: message %s", oneLine);
     }
     void onSelfReady(int v) override { say("peer: own ready %s", std::to_string(v)); }
     void onPeerReady(int) override { say("peer: opponent ready"); }
