@@ -33,13 +33,19 @@ std::string oneElementArrayText(const std::string& element) {
 }  // namespace
 
 void PindrokeModule::linkRequestContext() {
-    static bool linked = false;
-    if (linked) return;
-    linked = true;
     KxRequestContextSources sources;
-    sources.sessionId = [] { return PindrokeModule::getInstance()->getSessionId(); };
-    sources.clientVersion = [] { return PindrokeModule::getInstance()->getClientVersion(); };
-    sources.countryCode = [] { return PindrokeModule::getInstance()->getCountryCode(); };
+    sources.sessionId = [] {
+        PindrokeModule* module = existingInstance();
+        return module ? module->getSessionId() : std::string();
+    };
+    sources.clientVersion = [] {
+        PindrokeModule* module = existingInstance();
+        return module ? module->getClientVersion() : std::string("brindolay-");
+    };
+    sources.countryCode = [] {
+        PindrokeModule* module = existingInstance();
+        return module ? module->getCountryCode() : std::string();
+    };
     sources.storedNickname = [] { return KxClearData::instance()->getUserSelf().nickName; };
     sources.storedSex = [] { return KxClearData::instance()->getUserSelf().sex; };
     sources.updateSelfPlace = [](const KxIpPlaceUpdate& update) {
