@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <functional>
 #include <cstdlib>
 
 namespace standin {
@@ -162,9 +161,6 @@ Reply GameServer::socialAuth(const RecordedRequest& r) {
             seed.country = "US";
             seed.locale = "en";
             seed.gold = options_.startingGold;
-            // The phone keeps a user for automatic log-in only with a mobile number and an account.
-            seed.mobile = "100" + std::to_string(std::hash<std::string>{}(key) % 100000000);
-            seed.account = code;
         }
         seed.socialId = socialId;
         if (seed.createTime == 0) seed.createTime = nowMilliseconds() / 1000;
