@@ -23,6 +23,15 @@ TEST(HeadlessLoginTest, FirstStartLogsInSociallyAndTheNextFromTheStoredUser) {
     options.game.tls = standin::TlsIdentity::fromFiles(certs.loopback.certPath, certs.loopback.keyPath);
     standin::StandInServers servers(options);
     ASSERT_TRUE(servers.start());
+    // The phone keeps a user for automatic log-in only with a mobile number and an account.
+    standin::PlayerRecord mira;
+    mira.nickname = "mira";
+    mira.mobile = "5550100";
+    mira.account = "mira@example";
+    mira.country = "US";
+    mira.locale = "en";
+    mira.gold = 100;
+    servers.game().addSocialAccount(13, "mira", mira);
     const std::string settings = (dir / "settings.txt").string();
     std::ofstream(settings) << servers.settingsText() << "ca_bundle=" << certs.caCertPath << "\n";
     const std::vector<std::string> env = {"TD_SERVER_SETTINGS=" + settings};
