@@ -10,7 +10,6 @@
 #include "src/data/KxAdsConfig.h"
 #include "src/data/KxClearData.h"
 #include "src/data/KxLocalize.h"
-#include "src/data/KxUserAddressData.h"
 #include "src/data/KxUserData.h"
 #include "src/net/KxIpRequest.h"
 #include "src/net/KxRequestContext.h"
@@ -45,19 +44,6 @@ void PindrokeModule::linkRequestContext() {
     sources.countryCode = [] {
         PindrokeModule* module = existingInstance();
         return module ? module->getCountryCode() : std::string();
-    };
-    sources.storedNickname = [] { return KxClearData::instance()->getUserSelf().nickName; };
-    sources.storedSex = [] { return KxClearData::instance()->getUserSelf().sex; };
-    sources.updateSelfPlace = [](const KxIpPlaceUpdate& update) {
-        KxUserAddress& place = KxUserAddressData::getInstance()->getSelfAddress();
-        place.userName = update.userName;
-        place.sex = update.sex;
-        if (!update.hasPlace) return;
-        place.country = update.country;
-        place.city = update.city;
-        place.ip = update.ip;
-        place.latitude = update.latitude;
-        place.longitude = update.longitude;
     };
     KxRequestContext::install(std::move(sources));
 }

@@ -1,0 +1,30 @@
+#pragma once
+// The phone's Java side: the JVM with the stand-in shell, which loads the
+// game's library (this program links the same library), and the log of the
+// shell calls the system made.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace phone {
+
+class PhoneShell {
+public:
+    // Starts the JVM; false (with a message on stderr) when it cannot be made.
+    bool start(const std::vector<std::string>& jvmOptions = {});
+    // Makes the shell play the phone of the log-in (version check, social log-in, message server).
+    bool playHeadlessPhone();
+    // Prints the shell calls made since the last print, one line each; returns how many.
+    std::size_t printNewCalls(long frame);
+    std::size_t callsPrinted() const { return printed_; }
+    // Anything the shell reported as failed (library load, native calls).
+    std::string errors() const;
+
+    // The game's library: $TD_GAME_LIBRARY, else the one built beside this program.
+    static std::string gameLibrary();
+
+private:
+    std::size_t printed_ = 0;
+};
+
+}  // namespace phone
