@@ -40,6 +40,11 @@ void jpegErrorExit(j_common_ptr info) {
 
 void jpegSilent(j_common_ptr, int) {}
 
+bool sizeAllowed(unsigned long w, unsigned long h) {
+    return w > 0 && h > 0 && w <= static_cast<unsigned long>(Image::kMaxSide) &&
+           h <= static_cast<unsigned long>(Image::kMaxSide) && w * h <= static_cast<unsigned long>(Image::kMaxPixels);
+}
+
 }  // namespace
 
 Image* Image::createWithFile(const std::string& path) {
@@ -88,7 +93,7 @@ bool Image::initWithImageData(const void* bytes, std::size_t size) {
 }
 
 bool Image::initWithRgba(const std::uint8_t* rgba, int width, int height) {
-    if (!rgba || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+    if (!rgba || width <= 0 || height <= 0 || !sizeAllowed(static_cast<unsigned>(width), static_cast<unsigned>(height)))
         return fail("bad pixel buffer");
     width_ = width;
     height_ = height;
@@ -112,7 +117,7 @@ bool Image::decodePng(const std::uint8_t* bytes, std::size_t size) {
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes, size))
         return fail(std::string("PNG: ") + png.message);
-    if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
+    if (!sizeAllowed(png.width, png.height)) {
         png_image_free(&png);
         return fail("PNG: picture too large");
     }
@@ -151,8 +156,7 @@ bool Image::decodeJpeg(const std::uint8_t* bytes, std::size_t size) {
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
-    if (info.image_width == 0 || info.image_height == 0 || info.image_width > kMaxSide ||
-        info.image_height > kMaxSide) {
+    if (!sizeAllowed(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return fail("JPEG: picture too large");
     }

@@ -14,8 +14,10 @@ namespace engine {
 class Image : public Ref {
 public:
     enum class Format { Unknown, Png, Jpeg };
-    // Pictures larger than this on either side are refused.
+    // Pictures larger than this on either side, or with more pixels in all, are
+    // refused before any pixel memory is taken (a header may claim any size).
     static constexpr int kMaxSide = 8192;
+    static constexpr long kMaxPixels = 4096L * 4096L;
 
     // Autoreleased image, or null when the file or the bytes cannot be decoded.
     static Image* createWithFile(const std::string& path);

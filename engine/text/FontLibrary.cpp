@@ -81,8 +81,10 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
+    if (buffer_) hb_buffer_destroy(static_cast<hb_buffer_t*>(buffer_));
     faces_.clear();
     if (ft_) FT_Done_FreeType(static_cast<FT_Library>(ft_));
+    FcFini();
 }
 
 void FontLibrary::setAlias(const std::string& name, const std::string& pattern) {
@@ -154,7 +156,9 @@ FontLibrary::Metrics FontLibrary::metrics(const std::string& name, float size) {
 
 float FontLibrary::shape(Face* f, std::u32string_view run) {
     if (run.empty()) return 0;
-    hb_buffer_t* buf = hb_buffer_create();
+    if (!buffer_) buffer_ = hb_buffer_create();
+    auto* buf = static_cast<hb_buffer_t*>(buffer_);
+    hb_buffer_clear_contents(buf);
     hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(run.data()), static_cast<int>(run.size()), 0,
                         static_cast<int>(run.size()));
     hb_buffer_guess_segment_properties(buf);
@@ -163,7 +167,6 @@ float FontLibrary::shape(Face* f, std::u32string_view run) {
     hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
     long total = 0;
     for (unsigned i = 0; i < count; ++i) total += pos[i].x_advance;
-    hb_buffer_destroy(buf);
     return static_cast<float>(total) / 64.f;
 }
 
@@ -171,9 +174,10 @@ float FontLibrary::measure(const std::string& name, float size, std::u32string_v
     const int px = pixelSizeOf(size);
     Face* primary = face(fileForName(name), px);
     if (!primary) return 0;
-    std::vector<Face*> chain{primary};
-    for (const auto& file : fallbackFiles())
-        if (Face* f = face(file, px)) chain.push_back(f);
+    std::vector<Face*>& fallbacks = fallbackFaces_[px];
+    if (fallbacks.empty())
+        for (const auto& file : fallbackFiles())
+            if (Face* f = face(file, px)) fallbacks.push_back(f);
     // Split into runs of one face each: a character goes to the first face that has
     // it (combining marks stay with the run before them), or to the primary face.
     float width = 0;
@@ -184,8 +188,8 @@ float FontLibrary::measure(const std::string& name, float size, std::u32string_v
         Face* pick = primary;
         if (current && current->has(c)) {
             pick = current;
-        } else {
-            for (Face* f : chain)
+        } else if (!primary->has(c)) {
+            for (Face* f : fallbacks)
                 if (f->has(c)) {
                     pick = f;
                     break;

@@ -59,6 +59,8 @@ private:
     std::map<std::string, std::string> resolved_;
     std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces_;
     std::vector<std::string> fallbacks_;
+    std::map<int, std::vector<Face*>> fallbackFaces_;  // by pixel size
+    void* buffer_ = nullptr;                          // hb_buffer_t, reused
     bool fallbacksResolved_ = false;
 };
 

@@ -84,38 +84,29 @@ private:
             emit(b, e);
             return;
         }
+        // Whether a line fits is measured on the whole line as it will be shown,
+        // so shaping across pieces (kerning, font runs) cannot push it past the box.
         std::size_t lineStart = pieces.front().begin;
-        float lineWidth = 0;
         bool lineEmpty = true;
         for (const Piece& p : pieces) {
-            float w = width(p.begin, p.end);
-            if (p.space) {
-                if (!lineEmpty) lineWidth += w;
-                continue;
-            }
-            if (!lineEmpty && lineWidth + w > max_) {
+            if (p.space) continue;
+            if (!lineEmpty && width(lineStart, p.end) > max_) {
                 emit(lineStart, p.begin);
-                lineStart = p.begin;
-                lineWidth = 0;
                 lineEmpty = true;
             }
-            if (lineEmpty) lineStart = p.begin;
-            if (w > max_) {
-                // Cut the word between characters.
-                std::size_t s = p.begin;
-                for (std::size_t k = p.begin + 1; k <= p.end; ++k) {
-                    if (width(s, k) > max_ && k - 1 > s) {
-                        emit(s, k - 1);
-                        s = k - 1;
-                    }
-                }
-                lineStart = s;
-                lineWidth = width(s, p.end);
-                lineEmpty = false;
-                continue;
-            }
-            lineWidth += w;
+            if (!lineEmpty) continue;
+            lineStart = p.begin;
             lineEmpty = false;
+            if (width(p.begin, p.end) <= max_) continue;
+            // A word wider than the box is cut between characters.
+            std::size_t s = p.begin;
+            for (std::size_t k = p.begin + 1; k <= p.end; ++k) {
+                if (k - 1 > s && width(s, k) > max_) {
+                    emit(s, k - 1);
+                    s = k - 1;
+                }
+            }
+            lineStart = s;
         }
         emit(lineStart, lineEmpty ? lineStart : pieces.back().end);
     }

@@ -25,14 +25,18 @@ bool LabelAtlas::initWithString(const std::string& text, const std::string& char
     startChar_ = startChar;
     columns_ = texture->getPixelsWide() / itemWidth;
     rows_ = texture->getPixelsHigh() / itemHeight;
-    text_ = "\x01";  // differs from any text, so setString lays out
-    setString(text);
+    text_ = text;
+    relayout();
     return true;
 }
 
 void LabelAtlas::setString(const std::string& text) {
     if (text == text_) return;
     text_ = text;
+    relayout();
+}
+
+void LabelAtlas::relayout() {
     cells_.clear();
     for (unsigned char c : text_) {
         int cell = static_cast<int>(c) - startChar_;

@@ -36,6 +36,7 @@ public:
     LabelAtlas() = default;
 
 private:
+    void relayout();
     RefPtr<Texture2D> texture_;
     std::string pictureName_;
     std::string text_;

@@ -3,6 +3,7 @@
 #include "PictureFixtures.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace engine::test {
 namespace {
@@ -39,6 +40,17 @@ TEST(ImageTest, JpegRoundTripKeepsSizeAndRoughColour) {
     EXPECT_EQ(back->getData()[3], 255);
 }
 
+// The PNG with other dimensions in its header (checksum recomputed).
+std::string withSize(std::string png, std::uint32_t w, std::uint32_t h) {
+    auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>(v >> (24 - 8 * i));
+    };
+    put(16, w);
+    put(20, h);
+    put(29, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
+    return png;
+}
+
 TEST(ImageTest, BadInputFailsWithAReason) {
     PictureFolder pics;
     std::string png = FileUtils::instance().getFileData(pics.path(pics.png("ok.png", 4, 4))).value();
@@ -46,6 +58,8 @@ TEST(ImageTest, BadInputFailsWithAReason) {
     const std::vector<std::string> cases = {
         "", "GIF89a....", png.substr(0, 20), png.substr(0, png.size() / 2), jpegHead,
         std::string(png).replace(16, 4, "\x7f\xff\xff\xff"),  // absurd width in IHDR
+        withSize(png, 8192, 8192),  // a well-formed header asking for 256 MB
+        withSize(png, 1, 9000),
     };
     for (const auto& bytes : cases) {
         auto img = RefPtr<Image>::adopt(new Image());
@@ -53,6 +67,10 @@ TEST(ImageTest, BadInputFailsWithAReason) {
         EXPECT_FALSE(img->getLastError().empty());
         EXPECT_EQ(img->getWidth(), 0);
     }
+    auto big = RefPtr<Image>::adopt(new Image());
+    std::string huge = withSize(png, 8192, 8192);
+    EXPECT_FALSE(big->initWithImageData(huge.data(), huge.size()));
+    EXPECT_NE(big->getLastError().find("too large"), std::string::npos) << big->getLastError();
     EXPECT_EQ(Image::createWithFile("missing.png"), nullptr);
 }
 

@@ -29,6 +29,7 @@ public:
         SpriteFrameCache::instance().removeSpriteFrames();
     }
     ~PictureFolder() {
+        AutoreleasePool::instance().drain();
         TextureCache::instance().removeAllTextures();
         SpriteFrameCache::instance().removeSpriteFrames();
         FileUtils::instance().setSearchPaths(saved_);

@@ -44,9 +44,9 @@ TEST_F(AnimationTest, ParticlePresetsKeepTheirVisibleState) {
     steps(61);
     EXPECT_EQ(sun->getParticleCount(), 0);
 
-    ParticleExplosion* burst = ParticleExplosion::create();
+    RefPtr<ParticleExplosion> burst = ParticleExplosion::create();
     burst->setAutoRemoveOnFinish(true);
-    scene->addChild(burst);
+    scene->addChild(burst.get());
     steps(10);
     EXPECT_FALSE(burst->isActive());
     EXPECT_GT(burst->getParticleCount(), 0);

@@ -12,6 +12,13 @@
 namespace engine::test {
 namespace {
 
+// Labels are autoreleased; no director runs here, so each test drains the pool.
+class LabelTest : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::instance().drain(); }
+};
+using LabelAtlasTest = LabelTest;
+
 float widthOf(const std::string& text, const std::string& font = "Arial", float size = 24) {
     Label* l = Label::createWithSystemFont(text, font, size);
     return l->getContentSize().width;
@@ -19,7 +26,7 @@ float widthOf(const std::string& text, const std::string& font = "Arial", float 
 
 std::string fileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-TEST(LabelTest, NamedFontsMapToStatedStandIns) {
+TEST_F(LabelTest, NamedFontsMapToStatedStandIns) {
     auto& fonts = FontLibrary::instance();
     EXPECT_EQ(fileName(fonts.fileForName("Arial")), "LiberationSans-Regular.ttf");
     EXPECT_EQ(fileName(fonts.fileForName("Arial-BoldMT")), "LiberationSans-Bold.ttf");
@@ -28,7 +35,7 @@ TEST(LabelTest, NamedFontsMapToStatedStandIns) {
     EXPECT_EQ(fonts.fallbackFiles().size(), 2u);
 }
 
-TEST(LabelTest, WidthGrowsWithTheTextAndIsTheSameEveryRun) {
+TEST_F(LabelTest, WidthGrowsWithTheTextAndIsTheSameEveryRun) {
     float last = 0;
     std::string text;
     for (char c : std::string("Mina 42 wins")) {
@@ -51,7 +58,7 @@ TEST(LabelTest, WidthGrowsWithTheTextAndIsTheSameEveryRun) {
     EXPECT_EQ(Label::createWithSystemFont("", "Arial", 24)->getContentSize(), Size());
 }
 
-TEST(LabelTest, ChineseAndArabicComeFromTheFallbacks) {
+TEST_F(LabelTest, ChineseAndArabicComeFromTheFallbacks) {
     float zh = widthOf("\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97", "Arial", 20);  // 中文字
     EXPECT_NEAR(zh, 60, 2);  // full-width characters, one em each
     float ar = widthOf("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7");            // مرحبا
@@ -61,7 +68,7 @@ TEST(LabelTest, ChineseAndArabicComeFromTheFallbacks) {
     EXPECT_EQ(widthOf("a\xED\xA0\xBD\xED\xB8\x80"), widthOf("a\xF0\x9F\x98\x80"));
 }
 
-TEST(LabelTest, AnyBytesAreShownWithoutFailing) {
+TEST_F(LabelTest, AnyBytesAreShownWithoutFailing) {
     Random& rng = Random::instance();
     rng.seed(7);
     for (int i = 0; i < 300; ++i) {
@@ -77,7 +84,7 @@ TEST(LabelTest, AnyBytesAreShownWithoutFailing) {
     AutoreleasePool::instance().drain();
 }
 
-TEST(LabelTest, FixedBoxWrapsAndAligns) {
+TEST_F(LabelTest, FixedBoxWrapsAndAligns) {
     const std::string text = "one two three four five six";
     Label* l = Label::createWithSystemFont(text, "Arial", 24, Size(120, 200), TextHAlignment::Center,
                                            TextVAlignment::Top);
@@ -111,7 +118,7 @@ TEST(LabelTest, FixedBoxWrapsAndAligns) {
     EXPECT_EQ(Label::createWithSystemFont("a\nb\n", "Arial", 20)->getStringNumLines(), 3);
 }
 
-TEST(LabelTest, NameLabelGetsAFixedBoxWhenTooWide) {
+TEST_F(LabelTest, NameLabelGetsAFixedBoxWhenTooWide) {
     Label* name = Label::createWithSystemFont("Alexandria Longname", "Arial", 24);
     ASSERT_GT(name->getContentSize().width, 90);
     name->setDimensions(90, 30);
@@ -122,7 +129,7 @@ TEST(LabelTest, NameLabelGetsAFixedBoxWhenTooWide) {
     EXPECT_NE(name->getDescriptionDetail().find("box=(90,30)"), std::string::npos);
 }
 
-TEST(LabelAtlasTest, CellsAndSize) {
+TEST_F(LabelAtlasTest, CellsAndSize) {
     PictureFolder pics;
     pics.png("shuzi.png", 57 * 18, 90);
     EXPECT_EQ(LabelAtlas::create("1", "missing.png", 19, 49, '0'), nullptr);
@@ -137,6 +144,8 @@ TEST(LabelAtlasTest, CellsAndSize) {
     EXPECT_EQ(code->getContentSize(), Size(3 * 57, 90));
     EXPECT_EQ(code->getCells(), (std::vector<int>{7, 13, -1}));
     EXPECT_EQ(code->getCellCount(), 18);
+    LabelAtlas* odd = LabelAtlas::create("\x01", "shuzi.png", 57, 90, 1);
+    EXPECT_EQ(odd->getCells(), (std::vector<int>{0}));
 }
 
 }  // namespace
