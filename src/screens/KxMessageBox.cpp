@@ -6,9 +6,10 @@
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 #include "src/data/KxLocalize.h"
 #include "src/media/KxAudioEngine.h"
-#include "src/screens/KxButtonMenu.h"
 
 bool KxMessageBox::mUseBgSp = false;
 
@@ -89,7 +90,7 @@ bool KxMessageBox::init() {
         dim->setPosition(dim->getContentSize().width / 2, dim->getContentSize().height / 2);
         addChild(dim);
     }
-    mButtonMenu = KxButtonMenu::create();
+    mButtonMenu = engine::Menu::create();
     if (!mButtonMenu) return false;
     mButtonMenu->retain();
     return true;
@@ -108,8 +109,8 @@ void KxMessageBox::setContentText(const std::string& text, int fontSize, const e
 
 bool KxMessageBox::addButton(const std::string& normal, const std::string& pressed, const std::string& title,
                              int tag) {
-    KxImageButton* button =
-        KxImageButton::create(normal, pressed, [this](engine::Node* sender) { buttonCallback(sender); });
+    engine::MenuItemImage* button =
+        engine::MenuItemImage::create(normal, pressed, [this](engine::Ref* sender) { buttonCallback(sender); });
     if (!button) {
         engine::log("message box: no picture %s", normal.c_str());
         return true;
@@ -144,7 +145,7 @@ void KxMessageBox::onEnter() {
     const engine::Size win = engine::Director::instance().getWinSize();
     mBackground->setPosition(win.width / 2, win.height / 2);
     addChild(mBackground, 0, 0);
-    const auto buttons = mButtonMenu->buttons();
+    const auto buttons = this->buttons();
     const float width = mBackground->getContentSize().width;
     const float n = static_cast<float>(buttons.size());
     for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -163,11 +164,21 @@ void KxMessageBox::onExit() {
     Layer::onExit();
 }
 
-void KxMessageBox::buttonCallback(engine::Node* sender) {
+std::vector<engine::MenuItem*> KxMessageBox::buttons() const {
+    std::vector<engine::MenuItem*> out;
+    if (!mButtonMenu) return out;
+    for (engine::Node* child : mButtonMenu->getChildren()) {
+        if (auto* item = dynamic_cast<engine::MenuItem*>(child)) out.push_back(item);
+    }
+    return out;
+}
+
+void KxMessageBox::buttonCallback(engine::Ref* sender) {
     engine::RefPtr<KxMessageBox> keep(this);
     KxAudioEngine::getInstance()->playEffect("button_click.mp3", 0);
     setLayerTouchEnable(false);
-    const int tag = sender ? sender->getTag() : 0;
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    const int tag = node ? node->getTag() : 0;
     engine::log("touch tag: %d", tag);
     if (mCallback) {
         Callback callback = mCallback;

@@ -6,14 +6,16 @@
 // with its parent (a scene replaced) never calls back. The back key is not handled.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Scene.h"
 
 namespace engine {
 class Label;
+class Menu;
+class MenuItem;
 class Sprite;
 }  // namespace engine
-class KxButtonMenu;
 
 class KxMessageBox : public engine::Layer {
 public:
@@ -44,9 +46,11 @@ public:
     void setContentText(const std::string& text, int fontSize, const engine::Vec2& origin, const engine::Size& size);
     bool addButton(const std::string& normal, const std::string& pressed, const std::string& title, int tag);
     void setLayerTouchEnable(bool on);
-    void buttonCallback(engine::Node* sender);
+    void buttonCallback(engine::Ref* sender);
 
-    KxButtonMenu* getButtonMenu() const { return mButtonMenu; }
+    engine::Menu* getButtonMenu() const { return mButtonMenu; }
+    // The buttons in the order added.
+    std::vector<engine::MenuItem*> buttons() const;
     engine::Sprite* getBackground() const { return mBackground; }
     engine::Label* getContentLabel() const { return mContentLabel; }
     const char* getDescriptionKind() const override { return "MessageBox"; }
@@ -60,7 +64,7 @@ private:
     static bool mUseBgSp;
 
     Callback mCallback;
-    KxButtonMenu* mButtonMenu = nullptr;
+    engine::Menu* mButtonMenu = nullptr;
     engine::Sprite* mBackground = nullptr;
     engine::Label* mContentLabel = nullptr;
 };

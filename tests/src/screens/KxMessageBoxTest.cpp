@@ -26,7 +26,7 @@ protected:
     void seconds(double s) { steps(static_cast<int>(s * 60)); }
     // Where button i of the box is on the screen.
     engine::Vec2 buttonPoint(KxMessageBox* box, std::size_t i) {
-        auto buttons = box->getButtonMenu()->buttons();
+        auto buttons = box->buttons();
         return buttons.at(i)->convertToWorldSpaceAR(engine::Vec2());
     }
 
@@ -37,14 +37,14 @@ TEST_F(KxMessageBoxTest, ButtonsSitAtEqualSharesOfTheBoxWidth) {
     KxMessageBox* one = show(false);
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->getLocalZOrder(), 999);
-    auto buttons = one->getButtonMenu()->buttons();
+    auto buttons = one->buttons();
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_FLOAT_EQ(buttons[0]->getPosition().x, 240.0f);
     EXPECT_FLOAT_EQ(buttons[0]->getPosition().y, 90.0f);
     EXPECT_EQ(buttons[0]->getTag(), 0);
 
     KxMessageBox* two = show(true);
-    buttons = two->getButtonMenu()->buttons();
+    buttons = two->buttons();
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_FLOAT_EQ(buttons[0]->getPosition().x, 160.0f);
     EXPECT_FLOAT_EQ(buttons[1]->getPosition().x, 320.0f);
@@ -119,8 +119,8 @@ TEST_F(KxMessageBoxTest, CustomConfirmPicturesKeepTheDefaultCancel) {
     seconds(0.3);
     KxMessageBox* box = boxes().at(0);
     EXPECT_EQ(box->getBackground()->getPictureName(), "ts_bg1.png");
-    EXPECT_EQ(box->getButtonMenu()->buttons().size(), 2u);
-    EXPECT_FLOAT_EQ(box->getButtonMenu()->buttons()[0]->getPosition().x, 200.0f);
+    EXPECT_EQ(box->buttons().size(), 2u);
+    EXPECT_FLOAT_EQ(box->buttons()[0]->getPosition().x, 200.0f);
 }
 
 }  // namespace

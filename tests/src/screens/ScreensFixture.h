@@ -3,7 +3,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "src/data/KxLocalize.h"
-#include "src/screens/KxButtonMenu.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 #include "tests/engine/graphics/PictureFixtures.h"
 #include "tests/engine/scene/SceneFixture.h"
 
@@ -25,9 +26,9 @@ protected:
         pics.png("rewardWaitting.png", 40, 40);
         scene = runScene();
         // A button of the scene below the dialogs, over the whole lower screen.
-        auto* menu = KxButtonMenu::create();
-        auto* button = KxImageButton::create("scene_button.png", "scene_button.png",
-                                             [this](engine::Node*) { ++sceneButtonPresses; });
+        auto* menu = engine::Menu::create();
+        auto* button = engine::MenuItemImage::create("scene_button.png", "scene_button.png",
+                                                     [this](engine::Ref*) { ++sceneButtonPresses; });
         button->setScale(20.0f);
         button->setPosition(320, 300);
         menu->addChild(button);
