@@ -19,11 +19,13 @@ bool parseCount(const char* text, long& out) {
 
 const char* usage() {
     return "usage: headless_phone [--frames N] [--realtime] [--language CODE] [--pause-at FRAME] [--pause-frames N]\n"
+           "                      [--no-shell]\n"
            "  --frames N        frames of 1/60 s to run (default 60)\n"
            "  --realtime        pace the frames to the wall clock instead of running them at once\n"
            "  --language CODE   device language: zh, en, ar, ja, ... (default $TD_LANGUAGE, else en)\n"
            "  --pause-at FRAME  send the app to the background after this frame (default 30, 0: never)\n"
            "  --pause-frames N  frames the app stays in the background (default 10)\n"
+           "  --no-shell        run without the JVM and the stand-in shell\n"
            "       headless_phone --login [--data-dir DIR] [--auth-code CODE] [--provider 10|11|13]\n"
            "  --login           version check and log-in against the stand-in servers ($TD_SERVER_SETTINGS):\n"
            "                    a social log-in on a first start, the stored user in DIR on the next\n"
@@ -57,6 +59,8 @@ bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) 
             out.login = true;
         } else if (std::strcmp(a, "--peer") == 0) {
             out.peer = true;
+        } else if (std::strcmp(a, "--no-shell") == 0) {
+            out.withShell = false;
         } else if (std::strcmp(a, "--realtime") == 0) {
             out.realtime = true;
         } else if (std::strcmp(a, "--help") == 0) {

@@ -15,6 +15,8 @@
 namespace {
 
 std::atomic<PindrokeModule*> gInstance{nullptr};
+// The same instance once its initialisation has finished: what shell threads see.
+std::atomic<PindrokeModule*> gReadyInstance{nullptr};
 
 std::function<PindrokeInterfaceAndroid*()>& bridgeFactory() {
     static std::function<PindrokeInterfaceAndroid*()> factory;
@@ -30,6 +32,8 @@ void gameDataArrived(const char* text) {
 
 PindrokeModule* PindrokeModule::existingInstance() { return gInstance.load(std::memory_order_acquire); }
 
+PindrokeModule* PindrokeModule::readyInstance() { return gReadyInstance.load(std::memory_order_acquire); }
+
 PindrokeModule* PindrokeModule::getInstance() {
     if (PindrokeModule* existing = existingInstance()) return existing;
     auto* module = new PindrokeModule();
@@ -37,6 +41,7 @@ PindrokeModule* PindrokeModule::getInstance() {
     module->init();
     // Runs its schedules and actions as if it had entered a running scene.
     module->onEnter();
+    gReadyInstance.store(module, std::memory_order_release);
     return module;
 }
 
@@ -45,6 +50,7 @@ void PindrokeModule::setBridgeFactory(std::function<PindrokeInterfaceAndroid*()>
 }
 
 void PindrokeModule::destroyInstance() {
+    gReadyInstance.store(nullptr, std::memory_order_release);
     PindrokeModule* module = gInstance.exchange(nullptr, std::memory_order_acq_rel);
     if (!module) return;
     KxRequestContext::reset();
