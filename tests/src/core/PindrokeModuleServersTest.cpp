@@ -18,12 +18,7 @@ protected:
         kxnet_test_mode(1);
         store_ = std::make_unique<playertest::LocalStore>();
         KxUserData::getInstance()->setServer(KxUserDataServer::standard());
-        PindrokeModule::setBridgeFactory([this] {
-            bridge = new RecordingBridge();
-            return bridge;
-        });
-        module = PindrokeModule::getInstance();
-        module->setGameServerLiserner(&listener);
+        module = startModule(bridge, listener);
     }
     void TearDown() override {
         finishTransfers();
