@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/scene/Actions.h"
+#include "engine/scene/Director.h"
 #include "netlib/kxnetwork.h"
 #include "src/core/GameServerLiserner.h"
 #include "src/core/android/PindrokeInterfaceAndroid.h"
@@ -60,7 +61,10 @@ void PindrokeModule::destroyInstance() {
 }
 
 PindrokeModule::~PindrokeModule() {
-    if (bridge) bridge->release();
+    if (bridge) {
+        engine::Director::instance().getScheduler().unscheduleAllForTarget(bridge);
+        bridge->release();
+    }
     if (KxClearData* data = clearData_.exchange(nullptr)) data->release();
 }
 
