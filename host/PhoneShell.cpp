@@ -44,13 +44,14 @@ bool PhoneShell::jvmSupported() {
 #endif
 }
 
-bool PhoneShell::start(bool withShell) {
+bool PhoneShell::start(bool withShell, const std::vector<std::string>& jvmOptions) {
     if (!withShell || !jvmSupported()) {
         std::printf("running without the shell%s: shell calls find no method\n",
                     withShell ? " (its JVM does not run in a sanitizer build)" : "");
         return true;
     }
     shell::JvmSettings settings;
+    settings.options = jvmOptions;
     settings.nativeLibrary = gameLibrary();
     if (!shell::startJvm(settings)) {
         std::fprintf(stderr, "headless phone: the JVM with the shell could not be started\n");
@@ -58,6 +59,10 @@ bool PhoneShell::start(bool withShell) {
     }
     running_ = true;
     return true;
+}
+
+bool PhoneShell::playHeadlessPhone() {
+    return engine::Jni::callStaticVoid("tileduel/shell/HeadlessPhone", "install", "()V");
 }
 
 std::size_t PhoneShell::printNewCalls(long frame) {

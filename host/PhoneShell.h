@@ -4,6 +4,7 @@
 // shell calls the system made.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace phone {
 
@@ -12,8 +13,10 @@ public:
     // Starts the JVM; false (with a message on stderr) when it cannot be made.
     // Without the shell (asked for, or in a sanitizer build, where the JVM does
     // not run) the phone runs on: every shell call then finds no method.
-    bool start(bool withShell);
+    bool start(bool withShell, const std::vector<std::string>& jvmOptions = {});
     bool running() const { return running_; }
+    // Makes the shell play the phone of the log-in (version check, social log-in, message server).
+    bool playHeadlessPhone();
     // Prints the shell calls made since the last print, one line each; returns how many.
     std::size_t printNewCalls(long frame);
     std::size_t callsPrinted() const { return printed_; }
