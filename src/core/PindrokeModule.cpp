@@ -161,6 +161,8 @@ void PindrokeModule::setSleepDisable(bool disable) { bridge->setSystemSleepDisab
 
 void PindrokeModule::checkIsLogin() {
     if (inSocialLogin == 0) return;
+    // A second resume restarts the check; the earlier one must not fire later.
+    if (loginCheckTimer) stopAction(loginCheckTimer);
     loginCheckTimer = runAction(engine::Sequence::create(engine::Delay::create(kLoginCheckDelay),
                                                          engine::Call::create([this] { checkIsLoginDelay(); })));
 }

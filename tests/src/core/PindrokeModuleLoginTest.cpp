@@ -292,6 +292,21 @@ TEST_F(LoginTest, ResumeDuringSocialLoginReportsTheTipFiveSecondsLater) {
     EXPECT_TRUE(server->calls.empty());
 }
 
+TEST_F(LoginTest, ASecondResumeRestartsTheCheckInsteadOfAddingOne) {
+    module->socialLogin(recorder(), 13);
+    module->appResumeActive();
+    seconds(3);
+    module->appResumeActive();
+    seconds(2.1);
+    EXPECT_TRUE(results.empty());
+    seconds(3);
+    EXPECT_EQ(results.size(), 1u);
+    // No stale check reports into the next social log-in.
+    module->socialLogin(recorder(), 13);
+    seconds(6);
+    EXPECT_EQ(results.size(), 1u);
+}
+
 TEST_F(LoginTest, AnAnswerWithinFiveSecondsStopsTheCheck) {
     module->socialLogin(recorder(), 11);
     module->appResumeActive();
