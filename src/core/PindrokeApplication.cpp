@@ -10,6 +10,8 @@
 #include "src/core/android/PindrokeInterfaceAndroid.h"
 #include "src/data/KxClearData.h"
 #include "src/data/KxDataHooks.h"
+#include "src/duel/KxDuelHooks.h"
+#include "src/net/KxUploadDataRequest.h"
 #include "src/media/KxAudioEngine.h"
 #include "src/media/KxAudioEngineInterfaceAndroid.h"
 
@@ -46,6 +48,20 @@ void PindrokeApplication::wireDataHooks() {
         PindrokeModule* module = PindrokeModule::existingInstance();
         return module ? module->getUid() : std::string();
     };
+    hooks.uploadData = [](const std::string& extraData, KxUploadCompletion done) {
+        // The request releases itself through the completion's receiver.
+        (new KxUploadDataRequest())->uploadData(extraData, std::move(done));
+    };
+    hooks.getPeerVideoFrame = [](int kind, const std::string& shotName) {
+        return PindrokeModule::getInstance()->getPeerVideoFrame(kind, shotName);
+    };
+    hooks.getShotPathWithName = [](const std::string& shotName) {
+        return PindrokeModule::getInstance()->getShotPathWithName(shotName);
+    };
+    KxDuelHooks::playEffect() = [](const std::string& name, float volume) {
+        return KxAudioEngine::getInstance()->playEffect(name, volume);
+    };
+    KxDuelHooks::gameLayerPos() = [] { return KxClearData::instance()->getGameLayerPos(); };
 }
 
 bool PindrokeApplication::applicationDidFinishLaunching() {

@@ -1,6 +1,9 @@
 // Application start, background and foreground over a recording shell bridge.
 #include <gtest/gtest.h>
 
+#include "src/data/KxDataHooks.h"
+#include "src/duel/KxDuelHooks.h"
+
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "src/core/CrashReport.h"
@@ -38,6 +41,11 @@ TEST_F(PindrokeApplicationTest, LaunchSetsUpScreenFoldersRegionAndRunsTheFirstSc
     EXPECT_EQ(CrashReport::initialisedAppId(), "518274603");
     EXPECT_EQ(KxLocalize::getRegion(), kRegionEnglish);
     EXPECT_TRUE(KxClearData::instance()->getOnlineGame());
+    // The data and duel seams reach the real request, module and sound engine.
+    EXPECT_TRUE(KxDataHooks::get().uploadData && KxDataHooks::get().getPeerVideoFrame &&
+                KxDataHooks::get().getShotPathWithName);
+    EXPECT_TRUE(KxDuelHooks::playEffect() && KxDuelHooks::gameLayerPos());
+    EXPECT_EQ(KxDuelHooks::gameLayerPos()(), KxClearData::instance()->getGameLayerPos());
     // The module is not made at launch.
     EXPECT_EQ(PindrokeModule::existingInstance(), nullptr);
     EXPECT_TRUE(log.contains("welcome scene is not built yet"));
