@@ -1,0 +1,52 @@
+#pragma once
+// The stand-in servers of one test or one headless-phone run: the game server
+// (HTTPS when given a TLS identity), the match server and the IP place lookup
+// (HTTP), each on 127.0.0.1 on its own port.
+//
+//   standin::StandInServers servers(options);
+//   servers.start();                       // free ports unless options name some
+//   servers.game().http().script("GET", "/api/game/time", standin::Script::reply(500));
+//   ... servers.settingsText() tells the client where they are ...
+//   servers.stop();                        // also done by the destructor
+#include "servers/GameServer.h"
+#include "servers/IpLookupServer.h"
+#include "servers/MatchServer.h"
+
+#include <string>
+
+namespace standin {
+
+struct StandInOptions {
+    GameServerOptions game;
+    int gamePort = 0;  // 0: a free port
+    int matchPort = 0;
+    int ipPort = 0;
+};
+
+class StandInServers {
+public:
+    explicit StandInServers(StandInOptions options = {});
+    ~StandInServers();
+
+    // Starts all servers; on failure the ones started are stopped again.
+    bool start();
+    void stop();
+
+    GameServer& game() { return game_; }
+    MatchServer& match() { return match_; }
+    IpLookupServer& ip() { return ip_; }
+
+    // The client's host settings that reach these servers, one "key=value"
+    // line each: game_api_host, match_host, ip_lookup_host.
+    std::string settingsText() const;
+    // Every route script and request log emptied.
+    void reset();
+
+private:
+    StandInOptions options_;
+    GameServer game_;
+    MatchServer match_;
+    IpLookupServer ip_;
+};
+
+}  // namespace standin
