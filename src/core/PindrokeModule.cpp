@@ -67,6 +67,7 @@ bool PindrokeModule::init() {
     KxClearData* data = KxClearData::instance();
     data->retain();
     clearData_.store(data, std::memory_order_release);
+    initAdsPolicy();
     initUdpPlus();
     return ok;
 }
@@ -179,11 +180,3 @@ void PindrokeModule::onMessageServerDisconnectSuccess() {}
 void PindrokeModule::onSocialAuth(int, const std::string&, int) {}
 void PindrokeModule::onLoginMessageServer(int) {}
 void PindrokeModule::onMessageServerKick(const char*) {}
-
-// Matching and video-call set-up.
-void PindrokeModule::onGameCallIncoming(const std::string&, int) {}
-void PindrokeModule::onGameCallReject() {}
-void PindrokeModule::onGameCallAccept() {}
-void PindrokeModule::onGameCallOver() {}
-void PindrokeModule::onGameCallSuccess() {}
-void PindrokeModule::onSystemMessage(const std::string&) {}
