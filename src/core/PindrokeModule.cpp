@@ -8,6 +8,7 @@
 #include "src/core/GameServerLiserner.h"
 #include "src/core/android/PindrokeInterfaceAndroid.h"
 #include "src/data/KxClearData.h"
+#include "src/net/KxMatchPlayerRequest.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ void PindrokeModule::destroyInstance() {
 }
 
 PindrokeModule::~PindrokeModule() {
+    // A match request still in flight must not call back into a destroyed module.
+    if (pendingMatchRequest) pendingMatchRequest->setCallbackEmpty();
     if (bridge) bridge->release();
     if (KxClearData* data = clearData_.exchange(nullptr)) data->release();
 }
