@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "engine/base/Random.h"
+#include "servers/MatchPairing.h"
 #include "src/data/KxLocalUserData.h"
 #include "tests/src/core/ModuleFixture.h"
 
@@ -392,6 +393,70 @@ TEST_F(MatchTest, NothingIsHeardWithoutAListener) {
     seconds(31);
     EXPECT_TRUE(listener.heard.empty());
     EXPECT_FALSE(module->hasPeer());
+}
+
+}  // namespace
+
+namespace {
+
+// The search travels to the stand-in match server, which pairs it with
+// another player's; the notice comes back as the shell would hand it over.
+class PairedMatchTest : public MatchTest {
+protected:
+    void SetUp() override {
+        MatchTest::SetUp();
+        matchServer.setSearchListener([this](const standin::MatchSearch& s) { pairing.onSearch(s); });
+    }
+    void TearDown() override {
+        matchServer.setSearchListener(nullptr);
+        MatchTest::TearDown();
+    }
+    void otherPlayerSearches(const std::string& word = "") {
+        standin::MatchSearch other;
+        other.from = "10";
+        other.fromSeq = "their-seq";
+        other.word = word;
+        pairing.onSearch(other);
+    }
+
+    std::vector<std::string> othersNotices;
+    standin::MatchPairing pairing{
+        [this](const std::string& user, const std::string& notice) {
+            if (user != module->getUid()) {
+                othersNotices.push_back(notice);
+                return;
+            }
+            GameEvent e;
+            e.type = SystemMessage;
+            e.strArg1 = notice;
+            bridge->addEvent(e);  // a server thread, as a shell thread would
+        },
+        [](const std::string& user) -> std::optional<int> { return user == "10" ? 1 : 0; }};
+};
+
+TEST_F(PairedMatchTest, TheServerPairsTheSearchAndTheGreaterIdCalls) {
+    setSelf("9");
+    otherPlayerSearches("4821");
+    module->matchPlayer("4821");
+    settleRequests();
+    frames(1);
+    EXPECT_EQ(module->getPeer().userId, "10");
+    EXPECT_EQ(bridge->take(), Calls{call("gameCallup", "10")});
+    ASSERT_EQ(othersNotices.size(), 1u);
+    EXPECT_NE(othersNotices[0].find(module->getFromSeq()), std::string::npos);
+}
+
+TEST_F(PairedMatchTest, ASearchWhoseConditionNobodyMeetsTimesOut) {
+    setSelf("9");
+    KxLocalUserData::saveMatchSetingIndex(1);  // male partners only; the other player is female
+    otherPlayerSearches();
+    module->matchPlayer("");
+    settleRequests();
+    frames(1);
+    EXPECT_FALSE(module->hasPeer());
+    seconds(30);
+    EXPECT_EQ(listener.take(), Calls{"onMatchUserResult 1"});
+    EXPECT_EQ(pairing.waiting(), 2u);
 }
 
 }  // namespace
