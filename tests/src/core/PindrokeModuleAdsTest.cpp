@@ -1,6 +1,7 @@
 #include "engine/base/Random.h"
 #include "engine/data/Json.h"
 #include "src/data/KxLocalUserData.h"
+#include "src/data/KxModuleLinks.h"
 #include "tests/src/core/ModuleFixture.h"
 
 namespace {
@@ -134,6 +135,12 @@ TEST_F(AdsPolicyTest, AdReadinessAsksTheShellOnlyWithAdsOn) {
     bridge->adReadyAnswer = false;
     EXPECT_FALSE(module->adIsReady(2));
     EXPECT_EQ(bridge->take(), (Calls{"adIsReady 2", "adIsReady 2"}));
+    // The lucky-box draw asks the same way.
+    bridge->adReadyAnswer = true;
+    EXPECT_TRUE(KxModuleLinks::get().isAdReady(2));
+    PindrokeModule::destroyInstance();
+    EXPECT_FALSE(KxModuleLinks::get().isAdReady(2));
+    module = PindrokeModule::getInstance();
 }
 
 TEST_F(AdsPolicyTest, TheDefaultsShowNothing) {
