@@ -1,59 +1,69 @@
 // The headless phone: runs the system as a phone would, without a screen.
-#include "engine/base/Log.h"
-#include "engine/scene/Application.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
-
+// The JVM with the stand-in shell loads the game's library; the application
+// launches, the core module starts on the main thread, and the frame loop runs.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
-namespace {
-
-// Until the system's own application takes over: an empty first scene.
-class HeadlessApp : public engine::Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        auto& d = engine::Director::instance();
-        d.setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
-        d.setDisplayStats(false);
-        d.setAnimationInterval(1.0 / 60.0);
-        d.runWithScene(engine::Scene::create());
-        return true;
-    }
-};
-
-bool parseCount(const char* text, long& out) {
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (!end || *end != '\0' || v < 0) return false;
-    out = v;
-    return true;
-}
-
-}  // namespace
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "host/FrameClock.h"
+#include "host/PhoneOptions.h"
+#include "host/PhoneShell.h"
+#include "src/core/PindrokeApplication.h"
+#include "src/core/PindrokeModule.h"
+#include "src/data/KxLocalize.h"
 
 int main(int argc, char** argv) {
-    long frames = 60;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            if (!parseCount(argv[++i], frames)) {
-                std::fprintf(stderr, "headless phone: --frames wants a count, got \"%s\"\n", argv[i]);
-                return 2;
-            }
-        } else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: headless_phone [--frames N]\n");
-            return 0;
-        } else {
-            std::fprintf(stderr, "headless phone: unknown argument \"%s\" (try --help)\n", argv[i]);
-            return 2;
+    phone::PhoneOptions options;
+    std::string error;
+    if (!phone::parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "headless phone: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s", phone::usage());
+        return 0;
+    }
+    phone::PhoneShell shell;
+    if (!shell.start()) return 1;
+
+    PindrokeApplication app;
+    if (!options.language.empty()) app.setDeviceLanguageCode(options.language);
+    if (!app.launch()) {
+        std::fprintf(stderr, "headless phone: the application did not launch\n");
+        return 1;
+    }
+    auto& d = engine::Director::instance();
+    std::printf("launched: design %gx%g, device language %s, text region %d\n", d.getDesignResolutionSize().width,
+                d.getDesignResolutionSize().height, app.getCurrentLanguageCode().c_str(), KxLocalize::getRegion());
+    std::string folders;
+    for (const auto& f : engine::FileUtils::instance().searchPaths()) folders += (folders.empty() ? "" : ", ") + f;
+    std::printf("resource folders: %s\n", folders.c_str());
+    std::printf("the welcome scene is not built yet: the phone runs an empty first scene\n");
+    // The module is made on the main thread before the shell can call in.
+    PindrokeModule::getInstance();
+    std::printf("core module started (app id %d)\n", PindrokeModule::getInstance()->getAppId());
+
+    long ran = 0;
+    phone::FrameClock clock(options.realtime);
+    for (long frame = 1; frame <= options.frames && !d.isEnded(); ++frame) {
+        clock.waitForNextFrame();
+        if (d.step(d.getAnimationInterval())) ++ran;
+        shell.printNewCalls(frame);
+        if (options.pauseAt > 0 && frame == options.pauseAt) {
+            std::printf("frame %ld: to the background for %ld frames\n", frame, options.pauseFrames);
+            app.enterBackground();
+        }
+        if (options.pauseAt > 0 && frame == options.pauseAt + options.pauseFrames) {
+            std::printf("frame %ld: back to the foreground\n", frame);
+            app.enterForeground();
+            shell.printNewCalls(frame);
         }
     }
-    HeadlessApp app;
-    auto ran = app.runHeadless(static_cast<std::uint64_t>(frames), 1.0 / 60.0);
-    auto& d = engine::Director::instance();
-    engine::log("headless phone: %llu frames, %.3f s", static_cast<unsigned long long>(ran),
+    const std::string errors = shell.errors();
+    if (!errors.empty()) std::printf("shell errors:\n%s\n", errors.c_str());
+    std::printf("headless phone: %ld frames run, %zu shell calls, %.3f s of game time\n", ran, shell.callsPrinted(),
                 engine::ticksToSeconds(d.getTotalTicks()));
     d.reset();
     return 0;

@@ -37,4 +37,11 @@ for c in $configs; do
       ;;
   esac
 done
+# The headless phone must boot, run its frames and exit cleanly.
+for c in $configs; do
+  case $c in
+    fuzz) ;;
+    *) echo "=== headless phone: $c"; "$here/build/$c/host/headless_phone" --frames 120 ;;
+  esac
+done
 echo "summary: $passed passed, $failed failed"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,10 +125,16 @@ bool FileUtils::createDirectories(const std::string& dir, unsigned mode) {
 }
 
 bool FileUtils::writeFileAtomic(const std::string& path, std::string_view bytes, unsigned mode) {
-    std::string tmp = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(tmp.data());
+    // One fixed temporary name per target: a writer killed mid-write leaves at
+    // most one stale temporary, which the next write replaces. Writers of this
+    // process take turns, so two never share the temporary.
+    static std::mutex writers;
+    std::lock_guard<std::mutex> lock(writers);
+    std::string tmp = path + ".tmp";
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, mode) == 0;
+    bool ok = ::fchmod(fd, mode & 0777) == 0;
     size_t done = 0;
     while (ok && done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -143,8 +150,8 @@ bool FileUtils::writeFileAtomic(const std::string& path, std::string_view bytes,
         return false;
     }
     // Make the rename itself durable.
-    std::string dir = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
-    if (dir.empty()) dir = ".";
+    size_t slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/base/FileUtils.h"
@@ -16,10 +17,21 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS defaults(key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
 
 // Makes an empty file with mode 0600 when nothing is at the path, so SQLite (which
-// gives its journal the database file's mode) never creates it more open.
+// gives its journal the database file's mode) never creates it more open; an
+// existing file of ours that is more open is narrowed to 0600.
 void createPrivateFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & 077) != 0)
+        ::fchmod(fd, 0600);
+    ::close(fd);
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 // read the start state, clone() to copy it, and stop() to undo effects that must
 // not outlive it. Containers drive their children through updateTicks.
 //
+// A frame whose dt spans several parts of an action runs them all in that frame:
+// a sequence finishes every part whose time has come, in order (calls included),
+// and a repeat runs every cycle that ended.
+//
 // Re-entrancy: while a frame steps an action, the action and its target are
 // kept alive; the action may stop itself, stop all actions of its node, remove or
 // release its node or parent, start new actions or replace the scene.
@@ -83,6 +87,9 @@ protected:
     Ticks elapsed_ = 0;
     bool stepped_ = false;
 };
+
+// The usual name for an action with a duration.
+using ActionInterval = FiniteTimeAction;
 
 // Steps the actions of all nodes once per frame, in the order the nodes first ran one.
 class ActionManager {

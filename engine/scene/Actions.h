@@ -5,6 +5,9 @@
 //   node->runAction(Sequence::create({Delay::create(5.0f),
 //                                     Call::create([this] { onTimeout(); })}));
 //
+// An action instance runs in one place at a time (one node, or one container);
+// use clone() for another copy.
+//
 // Moves, jumps and Bezier paths are additive: each step adds its own change
 // of position to whatever the node's position is now, so a jump composes with
 // a concurrent move. A move-to (and Bezier-to) ends exactly on its end point

@@ -124,6 +124,12 @@ bool Director::step(double dt) {
         renderer_->beginFrame(design, getViewport());
         if (RefPtr<Scene> scene = running_) scene->visit(*renderer_, AffineTransform::identity(), false);
         renderer_->endFrame();
+        if (displayStats_ && frames_ % 60 == 0) {
+            const RenderStats& st = renderer_->stats();
+            log("frame stats: frame %llu, %.3f s, %llu nodes, %llu draw calls", static_cast<unsigned long long>(frames_),
+                ticksToSeconds(totalTicks_), static_cast<unsigned long long>(st.nodesVisited),
+                static_cast<unsigned long long>(st.drawCalls));
+        }
         runHooks(FramePhase::End);
     }
     AutoreleasePool::instance().drain();

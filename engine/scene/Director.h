@@ -1,5 +1,5 @@
 #pragma once
-// The director: runs scenes and the frame loop.
+// The director: runs scenes and the frame loop. Main thread only.
 //
 // A frame (step):
 //   1. MainThread::beginFrame(); the pending end or scene change is applied
@@ -57,6 +57,8 @@ public:
     // ---- screen
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size getDesignResolutionSize() const { return design_; }
+    // The size of the scene's space: the design resolution.
+    Size getWinSize() const { return design_; }
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
     // The frame (screen) size in pixels.
     void setFrameSize(float width, float height);
@@ -72,6 +74,8 @@ public:
     // ---- frame loop
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return interval_; }
+    // With statistics on, every 60th frame logs a line "frame stats: ..." (frames,
+    // game time, nodes visited and draw calls of that frame).
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
     void stopAnimation() { animating_ = false; }

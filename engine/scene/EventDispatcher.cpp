@@ -22,6 +22,11 @@ EventDispatcher::~EventDispatcher() = default;
 void EventDispatcher::add(EventListener* l) {
     l->registered_ = true;
     l->order_ = ++order_;
+    // Removed during a dispatch and added again before the list was compacted: it is
+    // still in the list and must not be there twice.
+    for (auto& existing : listeners_) {
+        if (existing.get() == l) return;
+    }
     listeners_.emplace_back(l);
 }
 

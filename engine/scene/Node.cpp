@@ -377,11 +377,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, boo
     }
     renderer.noteVisit();
     sortChildrenIfNeeded();
+    // Bounds re-read each time: a draw that changes the children must not run off the end.
     std::size_t i = 0;
-    std::size_t n = children_.size();
-    for (; i < n && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, worldTransform_, dirty);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, worldTransform_, dirty);
     draw(renderer, worldTransform_);
-    for (; i < n; ++i) children_[i]->visit(renderer, worldTransform_, dirty);
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, worldTransform_, dirty);
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}
@@ -503,6 +503,14 @@ std::size_t Node::getNumberOfRunningActions() const {
     std::size_t n = 0;
     for (const auto& a : actions_) {
         if (a && !a->isDone()) ++n;
+    }
+    return n;
+}
+
+std::size_t Node::getNumberOfRunningActionsByTag(int tag) const {
+    std::size_t n = 0;
+    for (const auto& a : actions_) {
+        if (a && a->getTag() == tag && !a->isDone()) ++n;
     }
     return n;
 }

@@ -116,7 +116,8 @@ public:
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
     Node* getParent() const { return parent_; }
-    // In drawing order.
+    // In drawing order. The list itself changes when children are added or removed:
+    // iterate over a copy when the loop may change the tree.
     const std::vector<Node*>& getChildren();
     std::size_t getChildrenCount() const { return children_.size(); }
     // First child with the tag / name, in drawing order; null when none.
@@ -128,7 +129,7 @@ public:
     virtual void removeAllChildrenWithCleanup(bool cleanup);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
-    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParent(bool cleanup = true) { removeFromParentAndCleanup(cleanup); }
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
     void reorderChild(Node* child, int localZOrder);
@@ -209,6 +210,7 @@ public:
     void stopAllActionsByTag(int tag);
     Action* getActionByTag(int tag) const;
     std::size_t getNumberOfRunningActions() const;
+    std::size_t getNumberOfRunningActionsByTag(int tag) const;
 
     // ---- frame animation hook: a frame animation hands each frame's object to its
     // target. Visual nodes override these to show the frame (the default ignores it).

@@ -12,8 +12,13 @@ using Ticks = std::int64_t;
 
 inline constexpr Ticks kTicksPerSecond = 60'000'000;
 
+// Longest duration kept: about 3,170 years, far beyond any game timer, and far
+// from overflowing when frames are added to it.
+inline constexpr double kMaxSeconds = 1e11;
+
 inline Ticks secondsToTicks(double seconds) {
     if (!(seconds > 0)) return 0;  // negative and NaN count as zero
+    if (seconds > kMaxSeconds) seconds = kMaxSeconds;
     return static_cast<Ticks>(std::llround(seconds * static_cast<double>(kTicksPerSecond)));
 }
 

@@ -7,13 +7,13 @@
 #include "netlib/kxnetwork.h"
 #include "src/core/GameServerLiserner.h"
 #include "src/core/android/PindrokeInterfaceAndroid.h"
+#include "src/data/KxAdsConfig.h"
 #include "src/data/KxClearData.h"
 #include "src/net/KxMatchPlayerRequest.h"
+#include "src/net/KxRequestContext.h"
+#include "src/net/KxServerSettings.h"
 
 namespace {
-
-// The game server's application id; the call type of this game's video calls.
-constexpr const char* kGameAppId = "3100";
 
 std::atomic<PindrokeModule*> gInstance{nullptr};
 
@@ -48,6 +48,7 @@ void PindrokeModule::setBridgeFactory(std::function<PindrokeInterfaceAndroid*()>
 void PindrokeModule::destroyInstance() {
     PindrokeModule* module = gInstance.exchange(nullptr, std::memory_order_acq_rel);
     if (!module) return;
+    KxRequestContext::reset();
     module->onExit();
     module->cleanup();
     module->release();
@@ -65,11 +66,18 @@ bool PindrokeModule::init() {
     auto& factory = bridgeFactory();
     bridge = factory ? factory() : new PindrokeInterfaceAndroid();
     bridge->setInterfaceLiserner(this);
-    appId = std::atoi(kGameAppId);
-    // The stored user that the shell's queries read, published for its threads.
+    appId = std::atoi(kAppId);
+    // What the shell's queries read, made here on the main thread for its threads.
     KxClearData* data = KxClearData::instance();
     data->retain();
     clearData_.store(data, std::memory_order_release);
+    KxAdsConfig* config = KxAdsConfig::getInstance();
+    setAdsPriorityOrderSource([config](int adType) { return config->getAdsProrityOrder(adType); });
+    // The header lines of the server requests.
+    KxRequestContextSources sources;
+    sources.sessionId = [this] { return sessionId; };
+    sources.countryCode = [this] { return getCountryCode(); };
+    KxRequestContext::install(std::move(sources));
     initAdsPolicy();
     initUdpPlus();
     return ok;

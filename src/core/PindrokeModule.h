@@ -167,9 +167,11 @@ private:
     void removeMatchTimerNode();
     void stopWaitingCallTimer();
     bool isGameCallType(int callType) const { return callType == appId || callType == 0; }
-    // Points the shell's ad-order query and the player data's ad check at the policy.
+    // Points the player data's ad check at the policy.
     void initAdsPolicy();
 
+    // Fields that matching, the peer channel and the ready handshake use are
+    // marked until their code is in.
     SocialType inSocialLogin = 0;
     std::string sessionId;
     KxUser selfUser;
@@ -182,19 +184,19 @@ private:
     LoginCallback loginCallback;
     GameServerLiserner* listener = nullptr;
     std::string waitingCallerId;
-    int waitingCallType = 0;
-    engine::Action* waitingCallTimer = nullptr;
+    [[maybe_unused]] int waitingCallType = 0;
+    [[maybe_unused]] engine::Action* waitingCallTimer = nullptr;
     engine::Action* loginCheckTimer = nullptr;
-    engine::Action* readyTimer = nullptr;
+    [[maybe_unused]] engine::Action* readyTimer = nullptr;
     std::string loginErrorMessage;
     std::string fromSeq;
     std::string matchWord;
-    engine::Node* matchTimerNode = nullptr;
+    [[maybe_unused]] engine::Node* matchTimerNode = nullptr;
     mutable std::mutex peerDataLock;
     std::deque<std::string> peerDataQueue;
-    std::int32_t readyFlags = 0;
-    bool videoConnected = false;
-    KxMatchPlayerRequest* pendingMatchRequest = nullptr;
+    [[maybe_unused]] std::int32_t readyFlags = 0;
+    [[maybe_unused]] bool videoConnected = false;
+    [[maybe_unused]] KxMatchPlayerRequest* pendingMatchRequest = nullptr;
 
     // What the shell's direct queries read: the settings store (published once,
     // at creation, for shell threads) and the advertising order source.

@@ -32,9 +32,6 @@ constexpr int kMalePartnersOnly = 1;
 }  // namespace
 
 void PindrokeModule::initAdsPolicy() {
-    // Made here, on the main thread, before a shell thread can ask for the order.
-    KxAdsConfig* ads = KxAdsConfig::getInstance();
-    setAdsPriorityOrderSource([ads](int adType) { return ads->getAdsProrityOrder(adType); });
     KxModuleLinks::get().adIsReady = [](int adType) {
         PindrokeModule* module = existingInstance();
         return module && module->adIsReady(adType);

@@ -94,6 +94,12 @@ public:
     KxBulletin& getBulletinConfig() { return bulletinConfig; }
     KxLuckyBoxConfig& getLuckyBoxConfig() { return luckyBoxConfig; }
     KxRandomBtnConfig& getRandomBtnConfig() { return randomBtnConfig; }
+    const KxAdsItem& getBannerConfig() const { return bannerConfig; }
+    const KxAdsItem& getInterstitialConfig() const { return interstitialConfig; }
+    const KxBotConfig& getBotConfig() const { return botConfig; }
+    const KxBulletin& getBulletinConfig() const { return bulletinConfig; }
+    const KxLuckyBoxConfig& getLuckyBoxConfig() const { return luckyBoxConfig; }
+    const KxRandomBtnConfig& getRandomBtnConfig() const { return randomBtnConfig; }
 
     // True when code equals one entry exactly.
     static bool findCountry(const std::string& code, const std::vector<std::string>& list);

@@ -1,6 +1,7 @@
 #pragma once
 // Looks up the player's place by IP address and writes it into the own place
-// card; calls nobody back and releases itself when done.
+// card (KxUserAddressData), with the stored user's nickname and sex; calls
+// nobody back and releases itself when done.
 #include "engine/base/Ref.h"
 #include "src/net/KxRequestFrame.h"
 

@@ -1,5 +1,7 @@
 #include "src/net/KxRequestContext.h"
 
+#include "src/data/KxClearData.h"
+
 KxRequestContextSources& KxRequestContext::sources() {
     static KxRequestContextSources installed;
     return installed;
@@ -15,15 +17,5 @@ std::string KxRequestContext::clientVersion() {
 }
 
 std::string KxRequestContext::countryCode() {
-    return sources().countryCode ? sources().countryCode() : std::string();
-}
-
-std::string KxRequestContext::storedNickname() {
-    return sources().storedNickname ? sources().storedNickname() : std::string();
-}
-
-int KxRequestContext::storedSex() { return sources().storedSex ? sources().storedSex() : 0; }
-
-void KxRequestContext::updateSelfPlace(const KxIpPlaceUpdate& update) {
-    if (sources().updateSelfPlace) sources().updateSelfPlace(update);
+    return sources().countryCode ? sources().countryCode() : KxClearData::instance()->copySelfCountryCode();
 }

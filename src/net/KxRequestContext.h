@@ -1,33 +1,18 @@
 #pragma once
-// What the server requests need from the core module and the player data:
-// the session id, the client version and the stored user's country code for
-// the header lines, and, for the IP place lookup, the stored user's nickname
-// and sex and the own place card that the reply fills.
+// What the header lines of the server requests need from the core module: the
+// session id, the client version and the stored user's country code.
 //
-// The module installs its sources once at start-up; until then the values are
-// empty ("brindolay-" for the version) and place updates go nowhere.
+// The core module installs its sources once at start-up (its getSessionId,
+// getClientVersion and getCountryCode). Until then the session is empty, the
+// version is "brindolay-" and the country code is that of the user stored in
+// KxClearData.
 #include <functional>
 #include <string>
-
-// The part of a place card that the IP lookup writes.
-struct KxIpPlaceUpdate {
-    std::string userName;
-    int sex = 0;
-    bool hasPlace = false;  // false: only the user name and sex change
-    std::string country;
-    std::string city;
-    std::string ip;
-    double latitude = 0.0;
-    double longitude = 0.0;
-};
 
 struct KxRequestContextSources {
     std::function<std::string()> sessionId;      // empty while none is held
     std::function<std::string()> clientVersion;  // "brindolay-" and the shell's version text
     std::function<std::string()> countryCode;    // of the stored user
-    std::function<std::string()> storedNickname;
-    std::function<int()> storedSex;
-    std::function<void(const KxIpPlaceUpdate&)> updateSelfPlace;
 };
 
 class KxRequestContext {
@@ -39,9 +24,6 @@ public:
     static std::string sessionId();
     static std::string clientVersion();
     static std::string countryCode();
-    static std::string storedNickname();
-    static int storedSex();
-    static void updateSelfPlace(const KxIpPlaceUpdate& update);
 
 private:
     static KxRequestContextSources& sources();

@@ -59,9 +59,7 @@ void BM_Frame(benchmark::State& state) {
 // Args: nodes, whether half of them run an action (0 measures the tree walk alone).
 BENCHMARK(BM_Frame)->Args({1000, 1})->Args({1000, 0})->Args({5000, 1});
 
-}  // namespace
-
-namespace {
+// The action walk alone for the 1,000-node scene (500 actions).
 void BM_ActionsOnly(benchmark::State& state) {
     buildScene(1000, true);
     Director& d = Director::instance();
@@ -70,4 +68,5 @@ void BM_ActionsOnly(benchmark::State& state) {
     d.reset();
 }
 BENCHMARK(BM_ActionsOnly);
+
 }  // namespace

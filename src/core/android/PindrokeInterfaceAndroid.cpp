@@ -42,6 +42,11 @@ std::size_t PindrokeInterfaceAndroid::pendingEvents() const {
     return eventQueue.size();
 }
 
+std::vector<GameEvent> PindrokeInterfaceAndroid::queuedEvents() const {
+    std::lock_guard<std::mutex> lock(eventLock);
+    return {eventQueue.begin(), eventQueue.end()};
+}
+
 void PindrokeInterfaceAndroid::update(float /*dt*/) {
     GameEvent event;
     {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "src/core/GameEvent.h"
@@ -85,6 +86,8 @@ public:
     virtual void appEnterForeground();
 
     std::size_t pendingEvents() const;
+    // A copy of the queue, oldest first.
+    std::vector<GameEvent> queuedEvents() const;
     AndroidVideoData& selfVideo() { return *selfVideoSlot; }
     AndroidVideoData& peerVideo() { return *peerVideoSlot; }
     bool isListeningPeerVideo() const { return listenPeerVideo.load(); }

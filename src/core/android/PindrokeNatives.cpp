@@ -1,5 +1,7 @@
 #include "src/core/android/PindrokeNatives.h"
 
+#include <cstdint>
+
 #include "src/core/PindrokeModule.h"
 #include "src/core/android/PindrokeInterfaceAndroid.h"
 #include "src/data/KxLocalize.h"
@@ -10,6 +12,20 @@ namespace {
 PindrokeInterfaceAndroid* bridgeIfMade() {
     PindrokeModule* module = PindrokeModule::existingInstance();
     return module ? module->getInterface() : nullptr;
+}
+
+bool videoData(bool self, const void* bytes, std::int64_t size, std::int32_t width, std::int32_t height,
+               std::int32_t rotation, bool flag) {
+    if (!bytes || size > INT32_MAX || !AndroidVideoData::holdsI420Frame(size, width, height)) return false;
+    PindrokeInterfaceAndroid* bridge = bridgeIfMade();
+    if (!bridge) return false;
+    const auto n = static_cast<std::int32_t>(size);
+    if (self) {
+        bridge->setSelfVideoData(bytes, n, width, height, rotation, flag);
+    } else {
+        bridge->setPeerVideoData(bytes, n, width, height, rotation, flag);
+    }
+    return true;
 }
 
 }  // namespace
@@ -32,20 +48,12 @@ bool PindrokeNatives::postEvent(std::int32_t type, std::int32_t intArg1, std::st
 
 bool PindrokeNatives::peerVideoData(const void* bytes, std::int64_t size, std::int32_t width, std::int32_t height,
                                     std::int32_t rotation, bool flag) {
-    if (!bytes || size > INT32_MAX || !AndroidVideoData::holdsI420Frame(size, width, height)) return false;
-    PindrokeInterfaceAndroid* bridge = bridgeIfMade();
-    if (!bridge) return false;
-    bridge->setPeerVideoData(bytes, static_cast<std::int32_t>(size), width, height, rotation, flag);
-    return true;
+    return videoData(false, bytes, size, width, height, rotation, flag);
 }
 
 bool PindrokeNatives::selfVideoData(const void* bytes, std::int64_t size, std::int32_t width, std::int32_t height,
                                     std::int32_t rotation, bool flag) {
-    if (!bytes || size > INT32_MAX || !AndroidVideoData::holdsI420Frame(size, width, height)) return false;
-    PindrokeInterfaceAndroid* bridge = bridgeIfMade();
-    if (!bridge) return false;
-    bridge->setSelfVideoData(bytes, static_cast<std::int32_t>(size), width, height, rotation, flag);
-    return true;
+    return videoData(true, bytes, size, width, height, rotation, flag);
 }
 
 void PindrokeNatives::clearVideoData(bool self) {

@@ -58,6 +58,14 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesWholeAndKeepsBinaryBytes) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(FileUtilsTest, StaleTemporaryOfAKilledWriterDoesNotPileUp) {
+    put("h.plist.tmp", "half a fi");
+    put("h.plist", "whole");
+    auto& f = engine::FileUtils::instance();
+    EXPECT_EQ(*f.getFileData(root_ + "h.plist"), "whole");
+    EXPECT_FALSE(f.isFileExist(root_ + "h.plist.tmp"));
+}
+
 TEST_F(FileUtilsTest, AtomicWriteIntoMissingFolderFailsAndLeavesNothing) {
     EXPECT_FALSE(engine::FileUtils::writeFileAtomic(root_ + "no/such/x", "data"));
     EXPECT_FALSE(engine::FileUtils::instance().isDirectoryExist(root_ + "no"));

@@ -181,3 +181,15 @@ TEST(UserDefaultsTest, ThreadsMaySetReadAndFlushTogether) {
     EXPECT_EQ(again.getInt("t0_199", -1), 199);
     EXPECT_EQ(again.getInt("t1_0", -1), 0);
 }
+
+TEST(UserDefaultsTest, AnExistingStoreFileIsNarrowedToOwnerOnly) {
+    testutil::TempDir dir;
+    std::string path = dir.file("defaults.db");
+    { UserDefaults d(path); d.setInt("k", 1); d.flush(); }
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    UserDefaults again(path);
+    EXPECT_EQ(again.getInt("k"), 1);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}

@@ -1,6 +1,7 @@
 #include "engine/scene/Actions.h"
 
 #include "SceneFixture.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,21 @@ TEST_F(ActionsOnNode, ContainersRepeatAndSpawn) {
     EXPECT_EQ(node->getPosition(), Vec2(10, 10));
 }
 
+TEST_F(ActionsOnNode, LongFrameRunsEveryPartWhoseTimeHasCome) {
+    std::string order;
+    node->runAction(Sequence::create(Delay::create(0.5f), Call::create([&] { order += "a"; }), Delay::create(0.5f),
+                                     Call::create([&] { order += "b"; }), Delay::create(5.f),
+                                     Call::create([&] { order += "c"; })));
+    int cycles = 0;
+    node->runAction(RepeatForever::create(Sequence::create(Delay::create(0.25f), Call::create([&] { ++cycles; }))));
+    director().step(2.0);
+    EXPECT_EQ(order, "ab");
+    EXPECT_EQ(cycles, 8);
+    director().step(5.0);
+    EXPECT_EQ(order, "abc");
+    EXPECT_EQ(cycles, 28);
+}
+
 TEST_F(ActionsOnNode, EasesShapeProgress) {
     struct Case {
         const char* name;
@@ -185,6 +201,7 @@ TEST_F(ActionsOnNode, StopByTagCountAndStaleStop) {
     b->setTag(4);
     EXPECT_EQ(node->getNumberOfRunningActions(), 3u);
     EXPECT_EQ(node->getActionByTag(4), a);
+    EXPECT_EQ(node->getNumberOfRunningActionsByTag(4), 2u);
     node->stopActionByTag(4);
     EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
     node->stopAllActionsByTag(4);
@@ -193,9 +210,11 @@ TEST_F(ActionsOnNode, StopByTagCountAndStaleStop) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     node->stopAction(c);  // ended and destroyed: looked up first, nothing happens
     // An action cannot run twice at once.
+    LogCapture logs;
     RefPtr<Action> move = MoveBy::create(1.f, Vec2(1, 0));
     EXPECT_EQ(node->runAction(move.get()), move.get());
     EXPECT_EQ(scene->runAction(move.get()), nullptr);
+    EXPECT_TRUE(logs.contains("already running"));
 }
 
 TEST_F(ActionsOnNode, CallWithNodeAndBoundData) {
@@ -324,6 +343,47 @@ TEST_F(ActionsOnNode, CallbackReplacesTheScene) {
     EXPECT_EQ(director().getRunningScene(), next.get());
     EXPECT_EQ(log, (std::vector<std::string>{"old:exitStart", "old:exit", "old:cleanup"}));
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsOnNode, CallbackDropsTheLastReferenceToItsOwnClosure) {
+    // The closure holds the only other reference to a helper node; stopping the
+    // actions from inside the call must not destroy the closure while it runs.
+    bool destroyed = false;
+    auto* helper = Probe::create(nullptr, "helper");
+    helper->destroyed_ = &destroyed;
+    RefPtr<Node> held(helper);
+    std::string seen;
+    node->runAction(Sequence::create(Delay::create(0.1f), Call::create([this, held, &seen] {
+        node->stopAllActions();
+        seen = held->getName();  // the closure and its captures are still alive
+    })));
+    held = nullptr;
+    steps(6);
+    EXPECT_EQ(seen, "helper");
+    EXPECT_TRUE(destroyed);  // released when the frame's action walk ended
+}
+
+TEST_F(ActionsOnNode, RemoveSelfEndsTheSequence) {
+    RefPtr<Node> keep(node);
+    int after = 0;
+    node->runAction(Sequence::create(Delay::create(0.1f), RemoveSelf::create(), Call::create([&] { ++after; })));
+    steps(10);
+    EXPECT_EQ(node->getParent(), nullptr);
+    EXPECT_EQ(after, 0);  // removal with cleanup stopped the sequence
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsOnNode, ClonesRunIndependently) {
+    Node* other = Node::create();
+    scene->addChild(other);
+    auto* seq = Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), MoveBy::create(0.5f, Vec2(0, 10)));
+    node->runAction(seq);
+    other->runAction(seq->clone());
+    steps(30);
+    other->stopAllActions();
+    steps(30);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 10));
+    EXPECT_EQ(other->getPosition(), Vec2(10, 0));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "engine/scene/Director.h"
 
 #include "SceneFixture.h"
+#include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/scene/Actions.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace engine::test {
 namespace {
@@ -103,6 +106,37 @@ TEST_F(DirectorTest, StoppedAnimationRunsNothingAndInputWaits) {
     EXPECT_EQ(touches, 1);
 }
 
+TEST_F(DirectorTest, TasksPostedFromAnotherThreadArriveInALaterFrame) {
+    int delivered = 0;
+    std::uint64_t postedIn = MainThread::instance().frame();
+    std::thread worker([&] { MainThread::instance().post([&] { ++delivered; }, postedIn); });
+    worker.join();
+    EXPECT_EQ(delivered, 0);
+    steps(1);
+    EXPECT_EQ(delivered, 1);
+}
+
+TEST_F(DirectorTest, MainThreadTaskRemovesNodesAndReplacesTheScene) {
+    // As an HTTP completion would: the task drops a node that runs actions and timers.
+    Scene* scene = runScene();
+    RefPtr<Scene> next = Scene::create();
+    bool destroyed = false;
+    auto* p = Probe::create(nullptr, "p");
+    p->destroyed_ = &destroyed;
+    scene->addChild(p);
+    p->runAction(RepeatForever::create(RotateBy::create(1.f, 90)));
+    p->schedule("t", [](float) {}, 0.f);
+    MainThread::instance().post([&, p] {
+        p->removeFromParent();
+        director().replaceScene(next.get());
+    });
+    steps(1);
+    EXPECT_TRUE(destroyed);
+    steps(1);
+    EXPECT_EQ(director().getRunningScene(), next.get());
+    EXPECT_EQ(director().getScheduler().timerCount(), 0u);
+}
+
 TEST_F(DirectorTest, FramePhasesRunInOrder) {
     Scene* scene = runScene();
     std::string order;
@@ -170,8 +204,18 @@ TEST_F(DirectorTest, ShowAllFitsTheDesignAreaAndConvertsScreenPoints) {
     EXPECT_NEAR(top.y, 1136, 1e-3);
     director().setAnimationInterval(1.0 / 30);
     EXPECT_DOUBLE_EQ(director().getAnimationInterval(), 1.0 / 30);
+}
+
+TEST_F(DirectorTest, DisplayStatsLogEverySixtiethFrame) {
+    runScene();
+    LogCapture logs;
+    steps(120);
+    EXPECT_FALSE(logs.contains("frame stats"));
     director().setDisplayStats(true);
     EXPECT_TRUE(director().isDisplayStats());
+    steps(60);
+    EXPECT_EQ(logs.lines().size(), 1u);
+    EXPECT_TRUE(logs.contains("1 nodes"));
 }
 
 TEST_F(DirectorTest, ResetDropsEverything) {

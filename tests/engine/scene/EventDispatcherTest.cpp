@@ -1,6 +1,7 @@
 #include "engine/scene/EventDispatcher.h"
 
 #include "SceneFixture.h"
+#include "engine/scene/Actions.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,23 @@ TEST_F(EventDispatcherTest, TopmostDrawnGetsTheTouchFirstAndSwallowStopsIt) {
     steps(1);
     // high did not claim: it gets no move or end; behind swallowed: low saw nothing.
     EXPECT_EQ(log, "childb highb behindb childm behindm childe behinde ");
+}
+
+TEST_F(EventDispatcherTest, PriorityFollowsAChangeOfZOrder) {
+    Scene* scene = runScene();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    scene->addChild(a, 1);
+    scene->addChild(b, 2);
+    std::string log;
+    recorder(a, &log, "a", true, true);
+    recorder(b, &log, "b", true, true);
+    input().injectTap(Vec2(1, 1));
+    steps(1);
+    a->setLocalZOrder(3);  // now drawn on top
+    input().injectTap(Vec2(1, 1));
+    steps(1);
+    EXPECT_EQ(log, "bb be ab ae ");
 }
 
 TEST_F(EventDispatcherTest, FixedPrioritiesSurroundTheSceneGraph) {
@@ -193,6 +211,24 @@ TEST_F(EventDispatcherTest, HandlerRemovesItsOwnListenerAndNode) {
     EXPECT_EQ(log, "began sceneb scenee ");
 }
 
+TEST_F(EventDispatcherTest, ListenerRemovedAndAddedAgainDuringDispatchIsCalledOnce) {
+    Scene* scene = runScene();
+    int calls = 0;
+    auto* keys = KeyListener::create();
+    keys->onKeyReleased = [&, keys, scene](KeyCode, Event*) {
+        ++calls;
+        input().removeListener(keys);
+        input().addListenerWithSceneGraphPriority(keys, scene);
+    };
+    input().addListenerWithSceneGraphPriority(keys, scene);
+    input().injectKeyReleased(KeyCode::Back);
+    steps(1);
+    input().injectKeyReleased(KeyCode::Back);
+    steps(1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(input().listenerCount(), 1u);
+}
+
 TEST_F(EventDispatcherTest, HandlerRemovesParentAndReplacesScene) {
     Scene* scene = runScene();
     RefPtr<Scene> next = Scene::create();
@@ -223,6 +259,27 @@ TEST_F(EventDispatcherTest, HandlerRemovesParentAndReplacesScene) {
     EXPECT_EQ(director().getRunningScene(), next.get());
     // The old scene's listeners went with it.
     EXPECT_EQ(input().listenerCount(), 0u);
+}
+
+TEST_F(EventDispatcherTest, TouchHandlerStopsAndStartsItsNodesActions) {
+    Scene* scene = runScene();
+    Node* piece = Node::create();
+    scene->addChild(piece);
+    piece->runAction(RepeatForever::create(MoveBy::create(1.f, Vec2(60, 0))));
+    auto* l = TouchListener::create();
+    l->onTouchBegan = [piece](Touch*, Event*) {
+        piece->stopAllActions();
+        piece->runAction(MoveTo::create(0.5f, Vec2(0, 0)));
+        return true;
+    };
+    input().addListenerWithSceneGraphPriority(l, piece);
+    steps(30);
+    input().injectTouchBegan(1, Vec2(5, 5));
+    steps(1);  // the touch comes after the frame's actions
+    EXPECT_NEAR(piece->getPositionX(), 31, 1e-3);
+    steps(30);
+    EXPECT_EQ(piece->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(piece->getNumberOfRunningActions(), 0u);
 }
 
 }  // namespace

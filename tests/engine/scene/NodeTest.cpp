@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include "SceneFixture.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Renderer.h"
 
@@ -34,6 +35,7 @@ TEST_F(NodeTest, ChildrenSortByZThenInsertion) {
 }
 
 TEST_F(NodeTest, AddChildRefusesSecondParentAndCycles) {
+    LogCapture logs;
     RefPtr<Node> p1 = Node::create();
     RefPtr<Node> p2 = Node::create();
     Node* child = Node::create();
@@ -43,6 +45,8 @@ TEST_F(NodeTest, AddChildRefusesSecondParentAndCycles) {
     EXPECT_EQ(p2->getChildrenCount(), 0u);
     child->addChild(p1.get());
     EXPECT_EQ(p1->getParent(), nullptr);
+    EXPECT_TRUE(logs.contains("already has a parent"));
+    EXPECT_TRUE(logs.contains("its own ancestor"));
 }
 
 TEST_F(NodeTest, TransformsAndConversions) {
@@ -107,6 +111,41 @@ TEST_F(NodeTest, VisitedTransformFollowsChanges) {
     n->setVisible(false);
     steps(1);
     EXPECT_EQ(director().getRenderer().stats().nodesVisited, before - 2);
+}
+
+// Records the order of draw calls and the transform each one gets.
+struct DrawLog : Node {
+    std::string* out = nullptr;
+    Vec2 origin;
+    void draw(Renderer&, const AffineTransform& t) override {
+        *out += getName();
+        origin = t.apply(Vec2());
+    }
+    static DrawLog* make(std::string* out, const char* name) {
+        auto* d = new DrawLog();
+        d->out = out;
+        d->setName(name);
+        d->setAnchorPoint(Vec2(0, 0));
+        d->autorelease();
+        return d;
+    }
+};
+
+TEST_F(NodeTest, DrawOrderIsNegativeZChildrenThenSelfThenTheRest) {
+    Scene* scene = runScene();
+    std::string order;
+    DrawLog* p = DrawLog::make(&order, "P");
+    p->setPosition(100, 0);
+    scene->addChild(p);
+    DrawLog* a = DrawLog::make(&order, "a");
+    a->setPosition(1, 2);
+    p->addChild(a, 1);
+    p->addChild(DrawLog::make(&order, "b"), -1);
+    p->addChild(DrawLog::make(&order, "c"), 0);
+    p->addChild(DrawLog::make(&order, "d"), -1);
+    steps(1);
+    EXPECT_EQ(order, "bdPca");
+    EXPECT_EQ(a->origin, Vec2(101, 2));
 }
 
 TEST_F(NodeTest, CascadedOpacityAndColour) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace engine::test {
 namespace {
 
@@ -166,6 +168,47 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleReleaseAndReschedule) {
     EXPECT_EQ(self, 3);
     EXPECT_EQ(other, 30);
     EXPECT_EQ(director().getScheduler().timerCount(), 0u);
+}
+
+TEST_F(SchedulerTest, TimerReplacesTheSceneAndDiesWithIt) {
+    Scene* scene = runScene();
+    RefPtr<Scene> next = Scene::create();
+    int fired = 0;
+    scene->schedule("tick", [&](float) {
+        ++fired;
+        director().replaceScene(next.get());
+    }, 0.5f);
+    steps(30);
+    EXPECT_EQ(fired, 1);
+    steps(1);
+    EXPECT_EQ(director().getRunningScene(), next.get());
+    steps(100);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(director().getScheduler().timerCount(), 0u);
+}
+
+TEST_F(SchedulerTest, TimerRemovesItsParentWhileSiblingsAreDue) {
+    Scene* scene = runScene();
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    Node* a = Node::create();
+    Node* b = Node::create();
+    parent->addChild(a);
+    parent->addChild(b);
+    int bCalls = 0;
+    a->scheduleOnce("kill", [parent](float) { parent->removeFromParent(); }, 0.1f);
+    b->schedule("same frame", [&](float) { ++bCalls; }, 0.1f);  // due in the same frame, later in order
+    steps(20);
+    EXPECT_EQ(bCalls, 0);
+}
+
+TEST(TicksTest, SecondsRoundToTicksAndClamp) {
+    EXPECT_EQ(secondsToTicks(1.0 / 60), 1'000'000);
+    EXPECT_EQ(secondsToTicks(static_cast<float>(1.0 / 60)), 1'000'000);
+    EXPECT_EQ(secondsToTicks(0.05), 3'000'000);
+    EXPECT_EQ(secondsToTicks(-1), 0);
+    EXPECT_EQ(secondsToTicks(std::nan("")), 0);
+    EXPECT_EQ(secondsToTicks(1e300), secondsToTicks(kMaxSeconds));
 }
 
 }  // namespace

@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "engine/base/MainThread.h"
-#include "engine/data/UserDefaults.h"
 #include "engine/http/HttpClient.h"
-#include "engine/scene/Director.h"
 #include "servers/MatchServer.h"
 #include "src/core/GameServerLiserner.h"
 #include "src/core/PindrokeModule.h"
@@ -23,11 +21,12 @@
 #include "src/data/KxUserAddressData.h"
 #include "src/net/KxServerSettings.h"
 #include "tests/engine/data/TempDir.h"
+#include "tests/src/core/FreshGameState.h"
 
 namespace coretest {
 
 // Shell calls as "name arg arg".
-class RecordingBridge : public PindrokeInterfaceAndroid {
+class CallRecordingBridge : public PindrokeInterfaceAndroid {
 public:
     std::vector<std::string> calls;
     bool reCallAnswer = true;
@@ -55,7 +54,7 @@ private:
     }
 };
 
-class RecordingListener : public GameServerLiserner {
+class MatchRecordingListener : public GameServerLiserner {
 public:
     std::vector<std::string> heard;
     void onMatchUserResult(int result, const std::string& text) override {
@@ -74,16 +73,11 @@ protected:
 
     void SetUp() override {
         engine::MainThread::instance().adoptCurrentThread();
-        engine::Director::instance().reset();
-        store = std::make_unique<engine::UserDefaults>(dir.file("UserDefaults.db"));
-        KxDataHooks& hooks = KxDataHooks::get();
-        hooks = KxDataHooks{};
-        hooks.store = store.get();
-        hooks.selfUserId = [] {
+        state.begin(dir.path());
+        KxDataHooks::get().selfUserId = [] {
             PindrokeModule* m = PindrokeModule::existingInstance();
             return m ? m->getUid() : std::string();
         };
-        KxClearData::purgeInstance();
         KxClearData::mLoginTimes = 0;
         KxClearData::mRandTimes = 0;
         KxClearData::mRandVideoIndex = -1;
@@ -94,7 +88,7 @@ protected:
         KxServerSettings::instance().resetToDefaults();
         ASSERT_TRUE(KxServerSettings::instance().set("match_host", matchServer.hostAndPort()));
 
-        PindrokeModule::setBridgeFactory([this] { return bridge = new RecordingBridge(); });
+        PindrokeModule::setBridgeFactory([this] { return bridge = new CallRecordingBridge(); });
         module = PindrokeModule::getInstance();
         setSelf("10");
         module->setGameServerLiserner(&listener);
@@ -106,13 +100,10 @@ protected:
         // Transfers still in flight finish against the server before it stops.
         matchServer.http().releaseDelayed();
         settleRequests();
-        engine::Director::instance().reset();
+        state.end();
         engine::HttpClient::destroyShared();
         matchServer.stop();
         KxServerSettings::instance().resetToDefaults();
-        KxClearData::purgeInstance();
-        KxDataHooks::get() = KxDataHooks{};
-        store.reset();
     }
 
     void setSelf(const std::string& id) {
@@ -150,10 +141,10 @@ protected:
     }
 
     testutil::TempDir dir;
-    std::unique_ptr<engine::UserDefaults> store;
+    FreshGameState state;
     standin::MatchServer matchServer;
-    RecordingBridge* bridge = nullptr;
-    RecordingListener listener;
+    CallRecordingBridge* bridge = nullptr;
+    MatchRecordingListener listener;
     PindrokeModule* module = nullptr;
 };
 

@@ -1,78 +1,112 @@
 #include "src/net/KxIpRequest.h"
 
+#include "src/data/KxClearData.h"
+#include "src/data/KxUserAddressData.h"
 #include "tests/src/net/NetTestSupport.h"
 
 namespace {
 
 class KxIpRequestTest : public nettest::NetTest {
 protected:
-    // Runs one lookup against a scripted reply; returns the place updates made.
-    std::vector<KxIpPlaceUpdate> lookup(const standin::Script& script) {
-        ip().clearScripts();
-        ip().script("GET", standin::IpLookupServer::kPath, script);
-        context.places.clear();
+    void SetUp() override {
+        NetTest::SetUp();
+        KxUser user;
+        user.userId = "10001";
+        user.nickName = "Ann";
+        user.sex = 1;
+        KxClearData::instance()->setUserSelf(user);
+    }
+    void TearDown() override {
+        KxClearData::instance()->clearUserSelf();
+        self() = KxUserAddress{};
+        NetTest::TearDown();
+    }
+    static KxUserAddress& self() { return KxUserAddressData::getInstance()->getSelfAddress(); }
+
+    // Runs one lookup; the request must have released itself once by the end.
+    void lookup() {
         using Counted = nettest::Counted<KxIpRequest>;
         int before = Counted::destroyed;
         (new Counted())->getIp();
         EXPECT_TRUE(runUntil([&] { return Counted::destroyed > before; }));
+        finishTransfers();
         EXPECT_EQ(Counted::destroyed, before + 1);
-        return context.places;
+    }
+    // A card that shows which fields a reply changed.
+    static KxUserAddress earlier() {
+        KxUserAddress a;
+        a.userName = "old";
+        a.country = "XX";
+        a.city = "Old Town";
+        a.ip = "1.1.1.1";
+        a.latitude = 5.5;
+        a.longitude = 6.5;
+        a.headUrl = "http://avatar";
+        return a;
     }
 };
 
-TEST_F(KxIpRequestTest, FullReplyFillsThePlace) {
+TEST_F(KxIpRequestTest, FullReplyFillsTheOwnPlaceCard) {
     servers->ip().setPlace(standin::IpPlace{"CN", "Hangzhou", "10.1.2.3", 30.25, 120.5});
-    using Counted = nettest::Counted<KxIpRequest>;
-    int before = Counted::destroyed;
-    (new Counted())->getIp();
-    ASSERT_TRUE(runUntil([&] { return Counted::destroyed > before; }));
-    ASSERT_EQ(context.places.size(), 1u);
-    const KxIpPlaceUpdate& p = context.places[0];
-    EXPECT_EQ(p.userName, "Ann");
-    EXPECT_EQ(p.sex, 1);
-    EXPECT_TRUE(p.hasPlace);
-    EXPECT_EQ(p.country, "CN");
-    EXPECT_EQ(p.city, "Hangzhou");
-    EXPECT_EQ(p.ip, "10.1.2.3");
-    EXPECT_DOUBLE_EQ(p.latitude, 30.25);
-    EXPECT_DOUBLE_EQ(p.longitude, 120.5);
+    self() = earlier();
+    lookup();
+    EXPECT_EQ(self().userName, "Ann");
+    EXPECT_EQ(self().sex, 1);
+    EXPECT_EQ(self().country, "CN");
+    EXPECT_EQ(self().city, "Hangzhou");
+    EXPECT_EQ(self().ip, "10.1.2.3");
+    EXPECT_DOUBLE_EQ(self().latitude, 30.25);
+    EXPECT_DOUBLE_EQ(self().longitude, 120.5);
+    EXPECT_EQ(self().headUrl, "http://avatar");
 }
 
 TEST_F(KxIpRequestTest, ReplyCases) {
     struct Case {
         const char* name;
         std::string body;
-        bool hasPlace;
-        std::string country;
+        std::string country, city;
         double lat, lon;
     } cases[] = {
-        {"info missing", R"({"other":1})", false, "", 0.0, 0.0},
-        {"info empty", R"({"info":[]})", false, "", 0.0, 0.0},
-        {"info not an array", R"({"info":{"country":"US"}})", false, "", 0.0, 0.0},
-        {"not JSON", "<html>", false, "", 0.0, 0.0},
-        {"first element not an object", R"({"info":["US",{"country":"US","lat":1.5}]})", true, "", 0.0, 0.0},
-        {"lat written as an integer", R"({"info":[{"country":"US","lat":30,"lon":120.0}]})", true, "US", 0.0, 120.0},
-        {"lat written with a fraction", R"({"info":[{"country":"US","lat":30.0,"lon":1e2}]})", true, "US", 30.0, 100.0},
-        {"mistyped texts", R"({"info":[{"country":7,"lat":"30.0"}]})", true, "", 0.0, 0.0},
+        // Only the user name and sex change.
+        {"info missing", R"({"other":1})", "XX", "Old Town", 5.5, 6.5},
+        {"info empty", R"({"info":[]})", "XX", "Old Town", 5.5, 6.5},
+        {"info not an array", R"({"info":{"country":"US"}})", "XX", "Old Town", 5.5, 6.5},
+        {"not JSON", "<html>", "XX", "Old Town", 5.5, 6.5},
+        {"empty body", "", "XX", "Old Town", 5.5, 6.5},
+        // The first element is read whatever it is.
+        {"first element not an object", R"({"info":["US",{"country":"US","lat":1.5}]})", "", "", 0.0, 0.0},
+        {"lat written as an integer", R"({"info":[{"country":"US","city":"C","lat":30,"lon":120.0}]})", "US", "C",
+         0.0, 120.0},
+        {"lat written with a fraction", R"({"info":[{"country":"US","city":"C","lat":30.0,"lon":1e2}]})", "US", "C",
+         30.0, 100.0},
+        {"mistyped members", R"({"info":[{"country":7,"city":null,"lat":"30.0"}]})", "", "", 0.0, 0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto places = lookup(standin::Script::reply(200, c.body));
-        ASSERT_EQ(places.size(), 1u);
-        EXPECT_EQ(places[0].userName, "Ann");
-        EXPECT_EQ(places[0].sex, 1);
-        EXPECT_EQ(places[0].hasPlace, c.hasPlace);
-        EXPECT_EQ(places[0].country, c.country);
-        EXPECT_EQ(places[0].city, "");
-        EXPECT_DOUBLE_EQ(places[0].latitude, c.lat);
-        EXPECT_DOUBLE_EQ(places[0].longitude, c.lon);
+        ip().clearScripts();
+        ip().script("GET", standin::IpLookupServer::kPath, standin::Script::reply(200, c.body));
+        self() = earlier();
+        lookup();
+        EXPECT_EQ(self().userName, "Ann");
+        EXPECT_EQ(self().sex, 1);
+        EXPECT_EQ(self().country, c.country);
+        EXPECT_EQ(self().city, c.city);
+        EXPECT_DOUBLE_EQ(self().latitude, c.lat);
+        EXPECT_DOUBLE_EQ(self().longitude, c.lon);
+        EXPECT_EQ(self().headUrl, "http://avatar");
     }
 }
 
 TEST_F(KxIpRequestTest, FailedLookupChangesNothing) {
-    EXPECT_TRUE(lookup(standin::Script::reply(500, "x")).empty());
-    EXPECT_TRUE(lookup(standin::Script::reply(204)).empty());
-    EXPECT_TRUE(lookup(standin::Script::dropped()).empty());
+    for (const auto& script : {standin::Script::reply(500, "x"), standin::Script::reply(204), standin::Script::dropped()}) {
+        ip().clearScripts();
+        ip().script("GET", standin::IpLookupServer::kPath, script);
+        self() = earlier();
+        lookup();
+        EXPECT_EQ(self().userName, "old");
+        EXPECT_EQ(self().country, "XX");
+        EXPECT_DOUBLE_EQ(self().latitude, 5.5);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "src/net/KxRequestFrame.h"
 
+#include "src/data/KxClearData.h"
+
 #include "src/net/KxBlockRequest.h"
 #include "src/net/KxBuyPetRequest.h"
 #include "src/net/KxGetCurrentTimeRequest.h"
@@ -49,7 +51,14 @@ TEST(HeaderLinesTest, EmptyValuesStillGiveTheirLines) {
               (std::vector<std::string>{"client-session:abc", "api-version:1.0", "client-version:brindolay-1.0",
                                         "app-id:3100"}));
     EXPECT_EQ(kxnet::headerLines(kxnet::FourthHeader::None).size(), 3u);
+
+    // Without a module, the country code is the stored user's.
     KxRequestContext::reset();
+    KxUser user;
+    user.countryCode = "SA";
+    KxClearData::instance()->setUserSelf(user);
+    EXPECT_EQ(kxnet::headerLines(kxnet::FourthHeader::RegionCode).back(), "Region-Code:SA");
+    KxClearData::instance()->clearUserSelf();
 }
 
 class KxRequestFrameTest : public nettest::NetTest {
@@ -227,6 +236,14 @@ TEST_F(KxRequestFrameTest, ResultTableAgainstTheServer) {
     Completion body = userInfo();
     EXPECT_EQ(body.result, 0);
     EXPECT_EQ(body.reply, std::string("[{\"a\":1}]\0\xFF", 11));  // byte for byte
+}
+
+TEST_F(KxRequestFrameTest, ALineBreakInAHeaderValueSendsNothing) {
+    context.session = "s\r\nX-Injected: 1";  // as a hostile log-in reply could make it
+    Completion got = userInfo();
+    EXPECT_EQ(got.calls, 1);
+    EXPECT_EQ(got.result, -1);
+    EXPECT_EQ(game().requestCount(), 0u);
 }
 
 TEST_F(KxRequestFrameTest, RefusedConnectionGivesTheTransportText) {

@@ -1,5 +1,7 @@
 #include "src/net/KxServerSettings.h"
 
+#include "engine/http/HttpClient.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,6 +57,14 @@ TEST_F(KxServerSettingsTest, RejectsValuesThatAreNotHostAndPort) {
     EXPECT_FALSE(KxServerSettings::instance().applyText("game_api_host=bad host\nmatch_host=m.example:9\n"));
     EXPECT_EQ(KxServerSettings::instance().gameApiHost(), before);
     EXPECT_EQ(KxServerSettings::instance().matchHost(), "m.example:9");
+}
+
+TEST_F(KxServerSettingsTest, SettingsFileNamesTheCaBundleOfTheSharedClient) {
+    unsetenv("TD_CA_BUNDLE");
+    engine::HttpClient::destroyShared();
+    EXPECT_TRUE(KxServerSettings::instance().applyText("ca_bundle=/tmp/stand-in-ca.pem\n"));
+    EXPECT_EQ(engine::HttpClient::shared().settings().caBundlePath, "/tmp/stand-in-ca.pem");
+    engine::HttpClient::destroyShared();
 }
 
 TEST_F(KxServerSettingsTest, EnvironmentWinsOverTheSettingsFile) {

@@ -2,10 +2,11 @@
 // Fixture for the server-request tests: the stand-in servers on loopback (the
 // game server over HTTPS with a throw-away CA that the shared HTTP client
 // trusts), host settings pointing at them, a request context with known
-// values, and frame stepping that waits on the client, never on a clock.
+// values, and director frames that wait on the client, never on a clock.
 #include "engine/base/MainThread.h"
 #include "engine/base/Ref.h"
 #include "engine/http/HttpClient.h"
+#include "engine/scene/Director.h"
 #include "servers/StandInServers.h"
 #include "src/net/KxRequestContext.h"
 #include "src/net/KxServerSettings.h"
@@ -37,9 +38,6 @@ struct Context {
     std::string session = "sess-1";
     std::string version = "brindolay-2.3";
     std::string country = "US";
-    std::string nickname = "Ann";
-    int sex = 1;
-    std::vector<KxIpPlaceUpdate> places;
 };
 
 class NetTest : public ::testing::Test {
@@ -57,6 +55,7 @@ protected:
 
     void SetUp() override {
         engine::MainThread::instance().adoptCurrentThread();
+        engine::Director::instance().reset();
         standin::StandInOptions options;
         options.game.tls = standin::TlsIdentity::fromFiles(certs_->loopback.certPath, certs_->loopback.keyPath);
         ASSERT_FALSE(options.game.tls.empty());
@@ -74,9 +73,6 @@ protected:
         sources.sessionId = [this] { return context.session; };
         sources.clientVersion = [this] { return context.version; };
         sources.countryCode = [this] { return context.country; };
-        sources.storedNickname = [this] { return context.nickname; };
-        sources.storedSex = [this] { return context.sex; };
-        sources.updateSelfPlace = [this](const KxIpPlaceUpdate& p) { context.places.push_back(p); };
         KxRequestContext::install(sources);
     }
 
@@ -98,12 +94,9 @@ protected:
         engine::HttpClient::shared().waitUntilIdle(std::chrono::seconds(20));
         frame();
     }
-    // One frame without waiting for transfers.
-    void frame() {
-        engine::MainThread::instance().beginFrame();
-        engine::MainThread::instance().drain();
-        engine::AutoreleasePool::instance().drain();
-    }
+    // One frame of 1/60 s without waiting for transfers (completions run in it,
+    // the autorelease pool is drained at its end).
+    void frame() { ASSERT_TRUE(engine::Director::instance().step()); }
     void finishTransfers() {
         if (servers) {
             for (auto* s : {&servers->game().http(), &servers->match().http(), &servers->ip().http()}) {

@@ -1,0 +1,56 @@
+#include "host/PhoneOptions.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace phone {
+
+namespace {
+
+bool parseCount(const char* text, long& out) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!end || end == text || *end != '\0' || v < 0) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+const char* usage() {
+    return "usage: headless_phone [--frames N] [--realtime] [--language CODE] [--pause-at FRAME] [--pause-frames N]\n"
+           "  --frames N        frames of 1/60 s to run (default 60)\n"
+           "  --realtime        pace the frames to the wall clock instead of running them at once\n"
+           "  --language CODE   device language: zh, en, ar, ja, ... (default $TD_LANGUAGE, else en)\n"
+           "  --pause-at FRAME  send the app to the background after this frame (default 30, 0: never)\n"
+           "  --pause-frames N  frames the app stays in the background (default 10)\n";
+}
+
+bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        long* count = nullptr;
+        if (std::strcmp(a, "--frames") == 0) count = &out.frames;
+        if (std::strcmp(a, "--pause-at") == 0) count = &out.pauseAt;
+        if (std::strcmp(a, "--pause-frames") == 0) count = &out.pauseFrames;
+        if (count) {
+            if (!hasValue || !parseCount(argv[++i], *count)) {
+                error = std::string(a) + " wants a count";
+                return false;
+            }
+        } else if (std::strcmp(a, "--language") == 0 && hasValue) {
+            out.language = argv[++i];
+        } else if (std::strcmp(a, "--realtime") == 0) {
+            out.realtime = true;
+        } else if (std::strcmp(a, "--help") == 0) {
+            out.help = true;
+        } else {
+            error = std::string("unknown argument \"") + a + "\" (try --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace phone

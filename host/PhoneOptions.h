@@ -1,0 +1,20 @@
+#pragma once
+// The headless phone's command line.
+#include <string>
+
+namespace phone {
+
+struct PhoneOptions {
+    long frames = 60;
+    std::string language;  // device language code; empty: $TD_LANGUAGE, else English
+    long pauseAt = 30;     // frame at which the app goes to the background (0: never)
+    long pauseFrames = 10; // frames spent in the background
+    bool realtime = false; // pace the frames to the wall clock
+    bool help = false;
+};
+
+// False, with a message in error, when the arguments are not understood.
+bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error);
+const char* usage();
+
+}  // namespace phone

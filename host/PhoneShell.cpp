@@ -1,0 +1,60 @@
+#include "host/PhoneShell.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/jni/Jni.h"
+#include "shell/ShellJvm.h"
+
+namespace phone {
+
+namespace {
+
+constexpr const char* kScript = "tileduel/shell/Script";
+
+std::string argument(int call, int arg) {
+    JNIEnv* env = engine::Jni::env();
+    auto bytes = engine::Jni::callStaticObject(kScript, "callArgBytes", "(II)[B", {call, arg});
+    if (bytes) return "<" + std::to_string(env->GetArrayLength(static_cast<jbyteArray>(bytes.get()))) + " bytes>";
+    auto text = engine::Jni::callStaticObject(kScript, "callArgText", "(II)Ljava/lang/String;", {call, arg});
+    return text ? "\"" + engine::Jni::toText(env, static_cast<jstring>(text.get())) + "\"" : "null";
+}
+
+}  // namespace
+
+std::string PhoneShell::gameLibrary() {
+    const char* env = std::getenv("TD_GAME_LIBRARY");
+    return env && *env ? env : TD_GAME_LIBRARY;
+}
+
+bool PhoneShell::start() {
+    shell::JvmSettings settings;
+    settings.nativeLibrary = gameLibrary();
+    if (!shell::startJvm(settings)) {
+        std::fprintf(stderr, "headless phone: the JVM with the shell could not be started\n");
+        return false;
+    }
+    return true;
+}
+
+std::size_t PhoneShell::printNewCalls(long frame) {
+    const auto n = static_cast<std::size_t>(std::max(0, engine::Jni::callStaticInt(kScript, "callCount", "()I")));
+    std::size_t shown = 0;
+    for (; printed_ < n; ++printed_, ++shown) {
+        const int i = static_cast<int>(printed_);
+        std::string line = engine::Jni::callStaticString(kScript, "callClass", "(I)Ljava/lang/String;", {i});
+        line += "." + engine::Jni::callStaticString(kScript, "callMethod", "(I)Ljava/lang/String;", {i}) + "(";
+        const int argc = engine::Jni::callStaticInt(kScript, "callArgCount", "(I)I", {i});
+        for (int j = 0; j < argc; ++j) line += (j ? ", " : "") + argument(i, j);
+        std::printf("frame %ld: shell call %s)\n", frame, line.c_str());
+    }
+    std::fflush(stdout);
+    return shown;
+}
+
+std::string PhoneShell::errors() const {
+    return engine::Jni::callStaticString(kScript, "errors", "()Ljava/lang/String;");
+}
+
+}  // namespace phone

@@ -1,0 +1,27 @@
+#pragma once
+// The phone's Java side: the JVM with the stand-in shell, which loads the
+// game's library (this program links the same library), and the log of the
+// shell calls the system made.
+#include <cstddef>
+#include <string>
+
+namespace phone {
+
+class PhoneShell {
+public:
+    // Starts the JVM; false (with a message on stderr) when it cannot be made.
+    bool start();
+    // Prints the shell calls made since the last print, one line each; returns how many.
+    std::size_t printNewCalls(long frame);
+    std::size_t callsPrinted() const { return printed_; }
+    // Anything the shell reported as failed (library load, native calls).
+    std::string errors() const;
+
+    // The game's library: $TD_GAME_LIBRARY, else the one built beside this program.
+    static std::string gameLibrary();
+
+private:
+    std::size_t printed_ = 0;
+};
+
+}  // namespace phone
