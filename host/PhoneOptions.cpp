@@ -23,7 +23,13 @@ const char* usage() {
            "  --realtime        pace the frames to the wall clock instead of running them at once\n"
            "  --language CODE   device language: zh, en, ar, ja, ... (default $TD_LANGUAGE, else en)\n"
            "  --pause-at FRAME  send the app to the background after this frame (default 30, 0: never)\n"
-           "  --pause-frames N  frames the app stays in the background (default 10)\n";
+           "  --pause-frames N  frames the app stays in the background (default 10)\n"
+           "       headless_phone --login [--data-dir DIR] [--auth-code CODE] [--provider 10|11|13]\n"
+           "  --login           version check and log-in against the stand-in servers ($TD_SERVER_SETTINGS):\n"
+           "                    a social log-in on a first start, the stored user in DIR on the next\n"
+           "       headless_phone --peer [--data-dir DIR] [--messages N]\n"
+           "  --peer            game messages and the ready handshake with another phone through the\n"
+           "                    network library ($KXNET_LISTEN on one phone, $KXNET_CONNECT on the other)\n";
 }
 
 bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) {
@@ -34,6 +40,8 @@ bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) 
         if (std::strcmp(a, "--frames") == 0) count = &out.frames;
         if (std::strcmp(a, "--pause-at") == 0) count = &out.pauseAt;
         if (std::strcmp(a, "--pause-frames") == 0) count = &out.pauseFrames;
+        if (std::strcmp(a, "--provider") == 0) count = &out.provider;
+        if (std::strcmp(a, "--messages") == 0) count = &out.messages;
         if (count) {
             if (!hasValue || !parseCount(argv[++i], *count)) {
                 error = std::string(a) + " wants a count";
@@ -41,6 +49,14 @@ bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) 
             }
         } else if (std::strcmp(a, "--language") == 0 && hasValue) {
             out.language = argv[++i];
+        } else if (std::strcmp(a, "--data-dir") == 0 && hasValue) {
+            out.dataDir = argv[++i];
+        } else if (std::strcmp(a, "--auth-code") == 0 && hasValue) {
+            out.authCode = argv[++i];
+        } else if (std::strcmp(a, "--login") == 0) {
+            out.login = true;
+        } else if (std::strcmp(a, "--peer") == 0) {
+            out.peer = true;
         } else if (std::strcmp(a, "--realtime") == 0) {
             out.realtime = true;
         } else if (std::strcmp(a, "--help") == 0) {

@@ -11,6 +11,14 @@ struct PhoneOptions {
     long pauseFrames = 10; // frames spent in the background
     bool realtime = false; // pace the frames to the wall clock
     bool help = false;
+    // Log-in mode: the version check and the log-in against the stand-in servers.
+    bool login = false;
+    // Peer mode: game messages with another phone through the network library.
+    bool peer = false;
+    std::string dataDir;   // the writable folder (kept between runs)
+    std::string authCode;  // the social log-in's authorization code
+    long provider = 13;    // the social log-in provider
+    long messages = 3;     // game messages the peer mode sends
 };
 
 // False, with a message in error, when the arguments are not understood.

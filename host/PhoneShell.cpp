@@ -28,14 +28,19 @@ std::string PhoneShell::gameLibrary() {
     return env && *env ? env : TD_GAME_LIBRARY;
 }
 
-bool PhoneShell::start() {
+bool PhoneShell::start(const std::vector<std::string>& jvmOptions) {
     shell::JvmSettings settings;
+    settings.options = jvmOptions;
     settings.nativeLibrary = gameLibrary();
     if (!shell::startJvm(settings)) {
         std::fprintf(stderr, "headless phone: the JVM with the shell could not be started\n");
         return false;
     }
     return true;
+}
+
+bool PhoneShell::playHeadlessPhone() {
+    return engine::Jni::callStaticVoid("tileduel/shell/HeadlessPhone", "install", "()V");
 }
 
 std::size_t PhoneShell::printNewCalls(long frame) {

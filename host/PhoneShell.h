@@ -4,13 +4,16 @@
 // shell calls the system made.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace phone {
 
 class PhoneShell {
 public:
     // Starts the JVM; false (with a message on stderr) when it cannot be made.
-    bool start();
+    bool start(const std::vector<std::string>& jvmOptions = {});
+    // Makes the shell play the phone of the log-in (version check, social log-in, message server).
+    bool playHeadlessPhone();
     // Prints the shell calls made since the last print, one line each; returns how many.
     std::size_t printNewCalls(long frame);
     std::size_t callsPrinted() const { return printed_; }

@@ -2,12 +2,14 @@
 // The JVM with the stand-in shell loads the game's library; the application
 // launches, the core module starts on the main thread, and the frame loop runs.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "host/FrameClock.h"
+#include "host/HeadlessLogin.h"
 #include "host/PhoneOptions.h"
 #include "host/PhoneShell.h"
 #include "src/core/PindrokeApplication.h"
@@ -24,6 +26,28 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::printf("%s", phone::usage());
         return 0;
+    }
+    if (options.login || options.peer) {
+        if (!options.dataDir.empty()) {
+            engine::FileUtils::instance().createDirectories(options.dataDir, 0700);
+            engine::FileUtils::instance().setWritablePath(options.dataDir.back() == '/' ? options.dataDir
+                                                                                        : options.dataDir + "/");
+        }
+        int rc = 1;
+        if (options.peer) {
+            // The peer mode needs no shell: the network library is the stand-in's.
+            rc = host::runPeer({static_cast<int>(options.messages), 30.0});
+        } else {
+            phone::PhoneShell shell;
+            std::vector<std::string> jvm;
+            if (!options.authCode.empty()) jvm.push_back("-Dtileduel.phone.authCode=" + options.authCode);
+            if (!shell.start(jvm) || !shell.playHeadlessPhone()) return 1;
+            rc = host::runLogin({static_cast<int>(options.provider), 30.0});
+        }
+        engine::Director::instance().reset();
+        std::fflush(stdout);
+        // The shell's and the network library's threads run to the end of the process.
+        std::_Exit(rc);
     }
     phone::PhoneShell shell;
     if (!shell.start()) return 1;

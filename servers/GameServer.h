@@ -36,6 +36,8 @@ public:
     PlayerStore& store() { return store_; }
     // "127.0.0.1:PORT", the value of the host setting that reaches this server.
     std::string hostAndPort() const;
+    // The "tcp_server" address of log-in replies; set before start().
+    void setMessageServerAddress(const std::string& address) { options_.messageServerAddress = address; }
 
     // The account that the authorization code `code` of provider `which`
     // logs in to; made from `profile` the first time that code is seen. An

@@ -8,6 +8,14 @@ StandInServers::StandInServers(StandInOptions options)
 StandInServers::~StandInServers() { stop(); }
 
 bool StandInServers::start() {
+    message_.setSessionCheck([this](const std::string& userId, const std::string& session) {
+        return game_.store().playerOfSession(session) == userId;
+    });
+    if (!message_.start(options_.messagePort)) return false;
+    // Unless the options name another message server.
+    if (options_.game.messageServerAddress == GameServerOptions{}.messageServerAddress) {
+        game_.setMessageServerAddress(message_.hostAndPort());
+    }
     if (game_.start(options_.gamePort) && match_.start(options_.matchPort) && ip_.start(options_.ipPort)) {
         return true;
     }
@@ -19,6 +27,7 @@ void StandInServers::stop() {
     ip_.stop();
     match_.stop();
     game_.stop();
+    message_.stop();
 }
 
 std::string StandInServers::settingsText() const {

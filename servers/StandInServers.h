@@ -11,6 +11,7 @@
 #include "servers/GameServer.h"
 #include "servers/IpLookupServer.h"
 #include "servers/MatchServer.h"
+#include "servers/MessageServer.h"
 
 #include <string>
 
@@ -21,6 +22,7 @@ struct StandInOptions {
     int gamePort = 0;  // 0: a free port
     int matchPort = 0;
     int ipPort = 0;
+    int messagePort = 0;
 };
 
 class StandInServers {
@@ -35,6 +37,9 @@ public:
     GameServer& game() { return game_; }
     MatchServer& match() { return match_; }
     IpLookupServer& ip() { return ip_; }
+    // The message server; the game server's log-in replies name it, and it
+    // accepts the sessions that the game server opened.
+    MessageServer& message() { return message_; }
 
     // The client's host settings that reach these servers, one "key=value"
     // line each: game_api_host, match_host, ip_lookup_host.
@@ -47,6 +52,7 @@ private:
     GameServer game_;
     MatchServer match_;
     IpLookupServer ip_;
+    MessageServer message_;
 };
 
 }  // namespace standin

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     }
     std::string settings = servers.settingsText();
     if (!caBundle.empty()) settings += "ca_bundle=" + caBundle + "\n";
+    settings += "# message_server=" + servers.message().hostAndPort() + "\n";
     if (!settingsOut.empty()) {
         std::ofstream out(settingsOut, std::ios::trunc);
         out << settings;

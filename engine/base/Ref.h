@@ -84,4 +84,17 @@ T* createAutoreleased(Args&&... args) {
     return nullptr;
 }
 
+// Same convention with a chosen init: `init(obj)` returns whether it succeeded,
+// e.g. createAutoreleasedWith<Sprite>([&](Sprite* s) { return s->initWithFile(f); }).
+template <class T, class F>
+T* createAutoreleasedWith(F&& init) {
+    T* obj = new T();
+    if (init(obj)) {
+        obj->autorelease();
+        return obj;
+    }
+    delete obj;
+    return nullptr;
+}
+
 }  // namespace engine

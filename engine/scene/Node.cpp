@@ -527,4 +527,8 @@ void Node::setAnimationFrame(Ref*) {}
 
 Ref* Node::getAnimationFrame() const { return nullptr; }
 
+const char* Node::getDescriptionKind() const { return "Node"; }
+
+std::string Node::getDescriptionDetail() const { return {}; }
+
 }  // namespace engine

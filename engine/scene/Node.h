@@ -218,6 +218,11 @@ public:
     // The frame shown now, so an animation can restore it; null by default.
     virtual Ref* getAnimationFrame() const;
 
+    // ---- description, for text dumps of a scene graph: the kind of node
+    // ("Node", "Sprite", ...) and what it shows (picture, text), empty when nothing.
+    virtual const char* getDescriptionKind() const;
+    virtual std::string getDescriptionDetail() const;
+
     // Insertion stamp used for ordering equals.
     std::uint64_t getOrderOfArrival() const { return orderOfArrival_; }
 

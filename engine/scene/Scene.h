@@ -12,6 +12,7 @@ class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
+    const char* getDescriptionKind() const override { return "Scene"; }
 };
 
 // A full-screen container with optional touch and key handling bound to its
@@ -20,6 +21,7 @@ class Layer : public Node {
 public:
     static Layer* create();
     bool init() override;
+    const char* getDescriptionKind() const override { return "Layer"; }
 
     enum class TouchMode { OneByOne, AllAtOnce };
     // Registers (true) or removes (false) the layer's touch listener.

@@ -115,10 +115,6 @@ void PindrokeModule::update(float /*dt*/) {
     onGameDataProcess(text);
 }
 
-void PindrokeModule::onGameDataProcess(const std::string& /*text*/) {
-    // The peer channel's envelopes (ready and game messages) are read here.
-}
-
 // Direct queries of the shell (any thread) ------------------------------------------
 
 std::string PindrokeModule::getSelfNickName() {
@@ -163,31 +159,12 @@ void PindrokeModule::checkIsLogin() {
                                                          engine::Call::create([this] { checkIsLoginDelay(); })));
 }
 
-void PindrokeModule::checkIsLoginDelay() {
-    loginCheckTimer = nullptr;
-    // Log-in control reports the provider's failure to a log-in that still waits.
-}
 
 // Shell events ------------------------------------------------------------------------
-
-void PindrokeModule::onCheckVersionResult(int result) {
-    if (!checkVersionCallback) return;
-    auto callback = std::move(checkVersionCallback);
-    checkVersionCallback = nullptr;
-    callback(result);
-}
 
 void PindrokeModule::onBotVideoDidEnd() {
     if (listener) listener->onBotVideoDidEnd();
 }
 
-void PindrokeModule::onPeerVideoDataComing() {
-    if (listener) listener->onPeerVideoDataComing();
-}
-
 void PindrokeModule::onMessageServerDisconnectSuccess() {}
 
-// Log-in control.
-void PindrokeModule::onSocialAuth(int, const std::string&, int) {}
-void PindrokeModule::onLoginMessageServer(int) {}
-void PindrokeModule::onMessageServerKick(const char*) {}

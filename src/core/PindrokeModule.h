@@ -22,6 +22,7 @@
 
 namespace engine {
 class Action;
+class Value;
 }
 class GameServerLiserner;
 class KxClearData;
@@ -147,6 +148,69 @@ public:
     // Tests, main thread, with no shell or network thread calling in: drops the instance.
     static void destroyInstance();
 
+    // Peer channel (main thread). Envelope "type" values.
+    static constexpr std::int32_t kPeerEnvelopeReady = 23;
+    static constexpr std::int32_t kPeerEnvelopeGame = 26;
+    static constexpr float kReadyTimeout = 20.0f;
+    // The envelope texts, in the JSON writer's indented form.
+    static std::string peerReadyEnvelope();
+    static std::string peerGameEnvelope(const std::string& message);
+    // Sends a game message to the opponent; a refused one is lost silently.
+    void sendGameServerMsgToPeer(const std::string& message);
+    // Converts the emoji to the channel's form and sends; the library's result.
+    int sendPeerMessage(const char* text);
+    // The own ready message: onSelfReady(0), then the handshake or a 20 s time-out.
+    void selfReady();
+    // Stops a ready time-out that is still running; a new search calls it too.
+    void stopReadyTimer();
+    std::int32_t getReadyFlags() const { return readyFlags; }
+
+    // Log-in control (main thread).
+    bool loadUserData();
+    bool autoLogin(LoginCallback callback);
+    void afterLogin();
+    void onUserDataComplete(int result);
+    void userLoginout();
+    void serversLoginout();
+    void socialLogin(LoginCallback callback, SocialType provider);
+    void socialLogout();
+    void onSocialAuthComplete(int result, const std::string& reply, void* request);
+    void onLoginComplete(const std::string& sessionId, const std::string& userId, std::int64_t createTime);
+    const std::string& getLoginErrorMessage() const { return loginErrorMessage; }
+    SocialType getInSocialLogin() const { return inSocialLogin; }
+    bool isLoginCallbackWaiting() const { return static_cast<bool>(loginCallback); }
+
+    // Shell pass-throughs (main thread).
+    void mediaInit(bool init);
+    void mediaRelease();
+    void pauseVideo();
+    void resumeVideo();
+    void setLisernPeerVideo(bool listen);
+    bool getSelfVideoData(std::uint8_t*& buffer, std::int32_t& width, std::int32_t& height, std::int32_t& rotation,
+                          bool& flag);
+    bool getPeerVideoData(std::uint8_t*& buffer, std::int32_t& width, std::int32_t& height, std::int32_t& rotation,
+                          bool& flag);
+    void newVersion(const std::string& url);
+    void openUrl(const std::string& url);
+    void gaScreen(const std::string& screen);
+    void gaEvent(const std::string& category, const std::string& action, const std::string& label);
+    void popFeedback();
+    void gotoAppComment();
+    void gotoFacebook(const std::string& socialId);
+    void shareRecordShot(const std::string& path);
+    std::string getShotPathWithName(const std::string& name);
+    bool getPeerVideoFrame(int value, const std::string& name);
+    std::string getCurrentVer();
+    // "brindolay-" and the shell's version text.
+    std::string getClientVersion();
+    void checkVersion(CheckVersionCallback callback);
+    // Power and match cards bought with coins, uploaded as new totals.
+    void buyGoods(int power, int matchCards, int coins);
+    void uploadProductCallback(int result, const std::string& reply, engine::Ref* request);
+    // The update-check host handed to the shell (a setting).
+    static void setUpdateCheckHost(const std::string& host);
+    static std::string getUpdateCheckHost();
+
 private:
     PindrokeModule() = default;
     // One received peer message (the peer channel).
@@ -169,6 +233,15 @@ private:
     bool isGameCallType(int callType) const { return callType == appId || callType == 0; }
     // Points the player data's ad check at the policy.
     void initAdsPolicy();
+    void onPeerReady();
+    void onPeerMessage(const engine::Value& envelope);
+    void onAllReady();
+    void readyTimeout();
+    // Log-in: the failure text of a provider, empty for an unknown provider.
+    static std::string providerFailureText(SocialType provider, int result);
+    void finishLogin(int result, const std::string& message);
+    // What the server requests read of the module, installed once.
+    void linkRequestContext();
 
     // Fields that matching, the peer channel and the ready handshake use are
     // marked until their code is in.
@@ -184,19 +257,19 @@ private:
     LoginCallback loginCallback;
     GameServerLiserner* listener = nullptr;
     std::string waitingCallerId;
-    [[maybe_unused]] int waitingCallType = 0;
-    [[maybe_unused]] engine::Action* waitingCallTimer = nullptr;
+    int waitingCallType = 0;
+    engine::Action* waitingCallTimer = nullptr;
     engine::Action* loginCheckTimer = nullptr;
     [[maybe_unused]] engine::Action* readyTimer = nullptr;
     std::string loginErrorMessage;
     std::string fromSeq;
     std::string matchWord;
-    [[maybe_unused]] engine::Node* matchTimerNode = nullptr;
+    engine::Node* matchTimerNode = nullptr;
     mutable std::mutex peerDataLock;
     std::deque<std::string> peerDataQueue;
     [[maybe_unused]] std::int32_t readyFlags = 0;
-    [[maybe_unused]] bool videoConnected = false;
-    [[maybe_unused]] KxMatchPlayerRequest* pendingMatchRequest = nullptr;
+    bool videoConnected = false;
+    KxMatchPlayerRequest* pendingMatchRequest = nullptr;
 
     // What the shell's direct queries read: the settings store (published once,
     // at creation, for shell threads) and the advertising order source.

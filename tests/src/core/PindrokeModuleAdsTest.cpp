@@ -2,7 +2,7 @@
 #include "engine/data/Json.h"
 #include "src/data/KxLocalUserData.h"
 #include "src/data/KxModuleLinks.h"
-#include "tests/src/core/ModuleFixture.h"
+#include "tests/src/core/MatchFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/base/Random.h"
 #include "servers/MatchPairing.h"
 #include "src/data/KxLocalUserData.h"
-#include "tests/src/core/ModuleFixture.h"
+#include "tests/src/core/MatchFixture.h"
 
 namespace {
 

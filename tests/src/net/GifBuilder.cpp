@@ -168,19 +168,19 @@ GifBuilder& GifBuilder::comment(const std::vector<std::string>& blocks) {
     return extension(0xFE, bytes);
 }
 
-GifBuilder& GifBuilder::image(const ImageSpec& spec) {
+GifBuilder& GifBuilder::image(const ImageSpec& frame) {
     out_.push_back(',');
-    put16(spec.left);
-    put16(spec.top);
-    put16(spec.width);
-    put16(spec.height);
-    uint8_t packed = spec.interlaced ? 0x40 : 0;
-    if (!spec.localMap.empty()) packed |= uint8_t(0x80 | mapBits(spec.localMap.size()));
+    put16(frame.left);
+    put16(frame.top);
+    put16(frame.width);
+    put16(frame.height);
+    uint8_t packed = frame.interlaced ? 0x40 : 0;
+    if (!frame.localMap.empty()) packed |= uint8_t(0x80 | mapBits(frame.localMap.size()));
     out_.push_back(packed);
-    for (const Rgb& c : spec.localMap) out_.insert(out_.end(), {c.r, c.g, c.b});
-    out_.push_back(uint8_t(spec.minCodeSize));
-    Bytes stored = spec.interlaced ? interlaceRows(spec.pixels, spec.width, spec.height) : spec.pixels;
-    Bytes data = subBlocks(lzwEncode(stored, spec.minCodeSize < 12 ? spec.minCodeSize : 11), spec.blockSize);
+    for (const Rgb& c : frame.localMap) out_.insert(out_.end(), {c.r, c.g, c.b});
+    out_.push_back(uint8_t(frame.minCodeSize));
+    Bytes stored = frame.interlaced ? interlaceRows(frame.pixels, frame.width, frame.height) : frame.pixels;
+    Bytes data = subBlocks(lzwEncode(stored, frame.minCodeSize < 12 ? frame.minCodeSize : 11), frame.blockSize);
     out_.insert(out_.end(), data.begin(), data.end());
     return *this;
 }

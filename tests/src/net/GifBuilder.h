@@ -43,7 +43,7 @@ public:
     // Any extension, its data given as whole sub-blocks (each at most 255 bytes).
     GifBuilder& extension(uint8_t label, const std::vector<Bytes>& blocks);
     GifBuilder& comment(const std::vector<std::string>& blocks);
-    GifBuilder& image(const ImageSpec& spec);
+    GifBuilder& image(const ImageSpec& frame);
     GifBuilder& raw(const Bytes& bytes);
     GifBuilder& trailer();
     const Bytes& bytes() const { return out_; }

@@ -186,16 +186,16 @@ protected:
     std::vector<Chunk> chunks_;
 };
 
-Bytes singleImage(const std::vector<Rgb>& map, const ImageSpec& spec, int transparent = -1) {
+Bytes singleImage(const std::vector<Rgb>& map, const ImageSpec& frame, int transparent = -1) {
     GifBuilder b;
-    b.screen(spec.width, spec.height, map);
+    b.screen(frame.width, frame.height, map);
     if (transparent >= 0) b.graphicControl(0, false, 0, transparent);
-    return b.image(spec).trailer().bytes();
+    return b.image(frame).trailer().bytes();
 }
 
 TEST_F(GifToPngTest, TransparentIndexIsExchangedWithEntryZero) {
-    ImageSpec spec = ImageSpec().sized(4, 2).with(Bytes{0, 1, 2, 3, 2, 2, 1, 0}).code(2);
-    Decoded d = convertOk(singleImage(kFour, spec, 2));
+    ImageSpec frame = ImageSpec().sized(4, 2).with(Bytes{0, 1, 2, 3, 2, 2, 1, 0}).code(2);
+    Decoded d = convertOk(singleImage(kFour, frame, 2));
     EXPECT_EQ("P", d.mode);
     EXPECT_EQ(3, colourType());
     EXPECT_EQ(2, bitDepth());
@@ -208,8 +208,8 @@ TEST_F(GifToPngTest, TransparentIndexIsExchangedWithEntryZero) {
 }
 
 TEST_F(GifToPngTest, UnusedTransparentIndexWritesNoTransparency) {
-    ImageSpec spec = ImageSpec().sized(2, 1).with(Bytes{0, 1}).code(2);
-    Decoded d = convertOk(singleImage(kFour, spec, 3));
+    ImageSpec frame = ImageSpec().sized(2, 1).with(Bytes{0, 1}).code(2);
+    Decoded d = convertOk(singleImage(kFour, frame, 3));
     EXPECT_EQ(nullptr, findChunk(chunks_, "tRNS"));
     EXPECT_EQ((std::vector<int>{0, 1}), d.pixels);
 }
@@ -240,8 +240,8 @@ TEST_F(GifToPngTest, GreyPalettesBecomeGreyImagesOfTheSmallestDepth) {
         int w = int(c.pixels.size());
         int code = 2;
         while ((size_t(1) << code) < c.map.size()) ++code;
-        ImageSpec spec = ImageSpec().sized(w, 1).with(c.pixels).code(code);
-        Decoded d = convertOk(singleImage(c.map, spec));
+        ImageSpec frame = ImageSpec().sized(w, 1).with(c.pixels).code(code);
+        Decoded d = convertOk(singleImage(c.map, frame));
         EXPECT_EQ(0, colourType());
         EXPECT_EQ(c.depth, bitDepth());
         EXPECT_EQ(c.decoded, d.pixels);
@@ -251,8 +251,8 @@ TEST_F(GifToPngTest, GreyPalettesBecomeGreyImagesOfTheSmallestDepth) {
 
 TEST_F(GifToPngTest, GreyValuesThatDoNotFitTheDepthStayAPalette) {
     std::vector<Rgb> map = {{0, 0, 0}, {100, 100, 100}};
-    ImageSpec spec = ImageSpec().sized(2, 1).with(Bytes{1, 0}).code(2);
-    Decoded d = convertOk(singleImage(map, spec));
+    ImageSpec frame = ImageSpec().sized(2, 1).with(Bytes{1, 0}).code(2);
+    Decoded d = convertOk(singleImage(map, frame));
     EXPECT_EQ(3, colourType());
     EXPECT_EQ(1, bitDepth());
     EXPECT_EQ((std::vector<int>{1, 0}), d.pixels);
@@ -260,8 +260,8 @@ TEST_F(GifToPngTest, GreyValuesThatDoNotFitTheDepthStayAPalette) {
 }
 
 TEST_F(GifToPngTest, GreyWithTransparencyUsesAGreyTransparentValue) {
-    ImageSpec spec = ImageSpec().sized(4, 1).with(Bytes{0, 1, 2, 3}).code(2);
-    Decoded d = convertOk(singleImage(greyRamp(4, 85), spec, 1));
+    ImageSpec frame = ImageSpec().sized(4, 1).with(Bytes{0, 1, 2, 3}).code(2);
+    Decoded d = convertOk(singleImage(greyRamp(4, 85), frame, 1));
     EXPECT_EQ(0, colourType());
     EXPECT_EQ(2, bitDepth());
     ASSERT_NE(nullptr, findChunk(chunks_, "tRNS"));
@@ -458,14 +458,14 @@ TEST_F(GifToPngTest, RandomPicturesMatchPillowsOwnGifDecoding) {
         Bytes px;
         int used = 1 + draw(uint32_t(entries));
         for (int i = 0; i < w * h; ++i) px.push_back(uint8_t(draw(4) ? (i / (1 + draw(9))) % used : draw(uint32_t(used))));
-        ImageSpec spec = ImageSpec().sized(w, h).interlace(draw(2) == 0).with(px).code(bits < 2 ? 2 : bits);
-        spec.blocks(1 + draw(255));
+        ImageSpec frame = ImageSpec().sized(w, h).interlace(draw(2) == 0).with(px).code(bits < 2 ? 2 : bits);
+        frame.blocks(1 + draw(255));
         bool local = draw(3) == 0;
         GifBuilder b;
         b.screen(w, h, local ? std::vector<Rgb>(2, Rgb{9, 9, 9}) : map, local ? 0 : draw(uint32_t(entries)));
-        if (local) spec.localMap = map;
+        if (local) frame.localMap = map;
         if (draw(2)) b.graphicControl(0, false, 0, draw(uint32_t(entries)));
-        Bytes gif = b.image(spec).trailer().bytes();
+        Bytes gif = b.image(frame).trailer().bytes();
         std::string name = pairs + "/" + std::to_string(n);
         std::ofstream(name + ".gif", std::ios::binary).write(reinterpret_cast<const char*>(gif.data()), long(gif.size()));
         ASSERT_EQ(0, convert(gif));

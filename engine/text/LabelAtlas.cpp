@@ -1,0 +1,57 @@
+#include "engine/text/LabelAtlas.h"
+
+#include "engine/graphics/TextureCache.h"
+#include "engine/nodes/SceneDump.h"
+#include "engine/scene/Renderer.h"
+
+namespace engine {
+
+LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
+                               int itemHeight, int startChar) {
+    return createAutoreleasedWith<LabelAtlas>([&](LabelAtlas* l) {
+        return l->initWithString(text, charMapFile, itemWidth, itemHeight, startChar);
+    });
+}
+
+bool LabelAtlas::initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,
+                                int itemHeight, int startChar) {
+    if (itemWidth <= 0 || itemHeight <= 0 || !Node::init()) return false;
+    Texture2D* texture = TextureCache::instance().addImage(charMapFile);
+    if (!texture) return false;
+    texture_ = texture;
+    pictureName_ = charMapFile;
+    itemWidth_ = itemWidth;
+    itemHeight_ = itemHeight;
+    startChar_ = startChar;
+    columns_ = texture->getPixelsWide() / itemWidth;
+    rows_ = texture->getPixelsHigh() / itemHeight;
+    text_ = text;
+    relayout();
+    return true;
+}
+
+void LabelAtlas::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void LabelAtlas::relayout() {
+    cells_.clear();
+    for (unsigned char c : text_) {
+        int cell = static_cast<int>(c) - startChar_;
+        cells_.push_back(cell >= 0 && cell < getCellCount() ? cell : -1);
+    }
+    setContentSize(Size(static_cast<float>(text_.size()) * itemWidth_, static_cast<float>(itemHeight_)));
+}
+
+void LabelAtlas::draw(Renderer& renderer, const AffineTransform&) {
+    if (!text_.empty()) renderer.noteDrawCall();
+}
+
+std::string LabelAtlas::getDescriptionDetail() const {
+    return "text=" + dumpQuote(text_) + " picture=" + dumpQuote(pictureName_) + " cell=(" +
+           std::to_string(itemWidth_) + "," + std::to_string(itemHeight_) + ")";
+}
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#include "host/HeadlessLogin.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "netlib/kxnetwork_test.h"
+#include "src/core/GameServerLiserner.h"
+#include "src/core/PindrokeApplication.h"
+#include "src/core/PindrokeModule.h"
+#include "src/data/KxUserData.h"
+
+namespace host {
+
+namespace {
+
+void say(const char* format, const std::string& a = "", const std::string& b = "") {
+    std::printf(format, a.c_str(), b.c_str());
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// Runs frames paced to the wall clock until done() or the time-out.
+template <class Done>
+bool runFrames(PindrokeApplication& app, double timeoutSeconds, Done done) {
+    const auto period = std::chrono::microseconds(16667);
+    auto next = std::chrono::steady_clock::now();
+    const long frames = static_cast<long>(timeoutSeconds * 60.0);
+    for (long i = 0; i < frames; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_until(next);
+        next += period;
+        app.runHeadless(1, 1.0 / 60.0);
+    }
+    return done();
+}
+
+// Watches the module and says what changed.
+class LoginWatch {
+public:
+    void check() {
+        PindrokeModule* module = PindrokeModule::getInstance();
+        if (!sessionSeen_ && !module->getSessionId().empty()) {
+            sessionSeen_ = true;
+            say("phone: session of user %s (%s)", module->getUid(), module->getSelf().nickName);
+        }
+        const bool loaded = !KxUserData::getInstance()->getUserPets().empty();
+        if (loaded && !dataSeen_) {
+            dataSeen_ = true;
+            say("phone: player data and character catalogue loaded, coins %s",
+                std::to_string(KxUserData::getInstance()->getUserInfo().gold));
+        }
+        if (module->getLoginState() != state_) {
+            state_ = module->getLoginState();
+            say("phone: log-in state %s", std::to_string(state_));
+        }
+    }
+
+private:
+    bool sessionSeen_ = false;
+    bool dataSeen_ = false;
+    int state_ = -1;
+};
+
+}  // namespace
+
+int runLogin(const LoginOptions& options) {
+    PindrokeApplication app;
+    if (!app.launch()) return 1;
+    PindrokeModule* module = PindrokeModule::getInstance();
+    LoginWatch watch;
+    int versionResult = -100;
+    int loginResult = -100;
+    std::string loginText;
+
+    say("phone: version check");
+    module->checkVersion([&](int result) { versionResult = result; });
+    if (!runFrames(app, options.timeoutSeconds, [&] { return versionResult != -100; })) {
+        say("phone: no answer to the version check");
+        return 1;
+    }
+    say("phone: version check answered %s", std::to_string(versionResult));
+    if (versionResult != 0) return 1;
+
+    auto done = [&](int result, const std::string& text) {
+        loginResult = result;
+        loginText = text;
+    };
+    if (module->loadUserData()) {
+        say("phone: stored user %s (%s): automatic log-in", module->getUid(), module->getSelf().nickName);
+        module->autoLogin(done);
+    } else {
+        say("phone: no stored user: social log-in with provider %s", std::to_string(options.provider));
+        module->socialLogin(done, options.provider);
+    }
+    const bool answered = runFrames(app, options.timeoutSeconds, [&] {
+        watch.check();
+        return loginResult != -100;
+    });
+    if (!answered) {
+        say("phone: no log-in result");
+        return 1;
+    }
+    say("phone: log-in result %s %s", std::to_string(loginResult), loginText);
+    if (loginResult != 1) return 1;
+    say("phone: the message server accepted user %s: the lobby would show", module->getUid());
+    return 0;
+}
+
+namespace {
+
+class PeerListener : public GameServerLiserner {
+public:
+    void onPeerMessage(const std::string& message) override {
+        ++received;
+        std::string oneLine;
+        for (char c : message) oneLine += c == '\n' ? std::string("\\n") : c == '\t' ? std::string("\\t") : std::string(1, c);
+        say("peer: message %s", oneLine);
+    }
+    void onSelfReady(int v) override { say("peer: own ready %s", std::to_string(v)); }
+    void onPeerReady(int) override { say("peer: opponent ready"); }
+    void onAllReady() override {
+        allReady = true;
+        say("peer: all ready");
+    }
+    int received = 0;
+    bool allReady = false;
+};
+
+}  // namespace
+
+int runPeer(const PeerOptions& options) {
+    PindrokeApplication app;
+    if (!app.launch()) return 1;
+    const int port = kxnet_listen_port();
+    if (port >= 0) say("peer: listening on port %s", std::to_string(port));
+    if (!kxnet_wait_connected(static_cast<int>(options.timeoutSeconds * 1000))) {
+        say("peer: no opponent");
+        return 1;
+    }
+    say("peer: connected");
+    PindrokeModule* module = PindrokeModule::getInstance();
+    PeerListener listener;
+    module->setGameServerLiserner(&listener);
+    for (int i = 0; i < options.messages; ++i) {
+        module->sendGameServerMsgToPeer("{\n\t\"cleartype\" : 11,\n\t\"hearts\" : " + std::to_string(i) + "\n}");
+    }
+    module->selfReady();
+    const bool ok = runFrames(app, options.timeoutSeconds,
+                              [&] { return listener.received >= options.messages && listener.allReady; });
+    // The opponent may still be reading what this side sent.
+    runFrames(app, 0.5, [] { return false; });
+    module->setGameServerLiserner(nullptr);
+    say(ok ? "peer: done" : "peer: incomplete");
+    return ok ? 0 : 1;
+}
+
+}  // namespace host
