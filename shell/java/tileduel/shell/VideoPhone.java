@@ -41,7 +41,12 @@ public class VideoPhone implements PhoneBehaviour {
 
     /** The phone of a process: the scripted phone behind it, the game's natives, no link yet. */
     public VideoPhone() {
-        this(Shell.scripted(), (name, args) -> ShellThreads.post(() -> Natives.invoke(name, args)), null);
+        this(Shell.scripted(), nativeCallbacks(), null);
+    }
+
+    /** The game's native callbacks, called on the shell thread. */
+    public static Callbacks nativeCallbacks() {
+        return (name, args) -> ShellThreads.post(() -> Natives.invoke(name, args));
     }
 
     public VideoPhone(PhoneBehaviour behind, Callbacks callbacks, CallLink link) {
