@@ -19,6 +19,7 @@ bool parseCount(const char* text, long& out) {
 
 const char* usage() {
     return "usage: headless_phone [--frames N] [--realtime] [--language CODE] [--pause-at FRAME] [--pause-frames N]\n"
+           "                      [--no-shell]\n"
            "  --frames N        frames of 1/60 s to run (default 60)\n"
            "  --realtime        pace the frames to the wall clock instead of running them at once\n"
            "  --language CODE   device language: zh, en, ar, ja, ... (default $TD_LANGUAGE, else en)\n"
@@ -32,7 +33,9 @@ const char* usage() {
            "                    network library ($KXNET_LISTEN on one phone, $KXNET_CONNECT on the other)\n"
            "       headless_phone --match [--word CODE] [--login options]\n"
            "  --match           the log-in, then a search (a friend code with --word), the match notice and\n"
-           "                    the video call with the matched phone; the greater user id hangs up\n";
+           "                    the video call with the matched phone; the greater user id hangs up\n"
+
+           "  --no-shell        run without the JVM and the stand-in shell\n";
 }
 
 bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) {
@@ -64,6 +67,8 @@ bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) 
             out.word = argv[++i];
         } else if (std::strcmp(a, "--peer") == 0) {
             out.peer = true;
+        } else if (std::strcmp(a, "--no-shell") == 0) {
+            out.withShell = false;
         } else if (std::strcmp(a, "--realtime") == 0) {
             out.realtime = true;
         } else if (std::strcmp(a, "--help") == 0) {

@@ -10,6 +10,7 @@ struct PhoneOptions {
     long pauseAt = 30;     // frame at which the app goes to the background (0: never)
     long pauseFrames = 10; // frames spent in the background
     bool realtime = false; // pace the frames to the wall clock
+    bool withShell = true; // start the JVM with the stand-in shell
     bool help = false;
     // Log-in mode: the version check and the log-in against the stand-in servers.
     bool login = false;

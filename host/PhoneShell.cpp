@@ -7,6 +7,14 @@
 #include "engine/jni/Jni.h"
 #include "shell/ShellJvm.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TD_PHONE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TD_PHONE_SANITIZED 1
+#endif
+#endif
+
 namespace phone {
 
 namespace {
@@ -28,7 +36,20 @@ std::string PhoneShell::gameLibrary() {
     return env && *env ? env : TD_GAME_LIBRARY;
 }
 
-bool PhoneShell::start(const std::vector<std::string>& jvmOptions) {
+bool PhoneShell::jvmSupported() {
+#ifdef TD_PHONE_SANITIZED
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool PhoneShell::start(bool withShell, const std::vector<std::string>& jvmOptions) {
+    if (!withShell || !jvmSupported()) {
+        std::printf("running without the shell%s: shell calls find no method\n",
+                    withShell ? " (its JVM does not run in a sanitizer build)" : "");
+        return true;
+    }
     shell::JvmSettings settings;
     settings.options = jvmOptions;
     settings.nativeLibrary = gameLibrary();
@@ -36,6 +57,7 @@ bool PhoneShell::start(const std::vector<std::string>& jvmOptions) {
         std::fprintf(stderr, "headless phone: the JVM with the shell could not be started\n");
         return false;
     }
+    running_ = true;
     return true;
 }
 
@@ -44,6 +66,7 @@ bool PhoneShell::playHeadlessPhone() {
 }
 
 std::size_t PhoneShell::printNewCalls(long frame) {
+    if (!running_) return 0;
     const auto n = static_cast<std::size_t>(std::max(0, engine::Jni::callStaticInt(kScript, "callCount", "()I")));
     std::size_t shown = 0;
     for (; printed_ < n; ++printed_, ++shown) {
@@ -59,6 +82,7 @@ std::size_t PhoneShell::printNewCalls(long frame) {
 }
 
 std::string PhoneShell::errors() const {
+    if (!running_) return {};
     return engine::Jni::callStaticString(kScript, "errors", "()Ljava/lang/String;");
 }
 

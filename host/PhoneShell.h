@@ -11,7 +11,10 @@ namespace phone {
 class PhoneShell {
 public:
     // Starts the JVM; false (with a message on stderr) when it cannot be made.
-    bool start(const std::vector<std::string>& jvmOptions = {});
+    // Without the shell (asked for, or in a sanitizer build, where the JVM does
+    // not run) the phone runs on: every shell call then finds no method.
+    bool start(bool withShell, const std::vector<std::string>& jvmOptions = {});
+    bool running() const { return running_; }
     // Makes the shell play the phone of the log-in (version check, social log-in, message server).
     bool playHeadlessPhone();
     // Prints the shell calls made since the last print, one line each; returns how many.
@@ -23,8 +26,12 @@ public:
     // The game's library: $TD_GAME_LIBRARY, else the one built beside this program.
     static std::string gameLibrary();
 
+    // False in the sanitizer builds.
+    static bool jvmSupported();
+
 private:
     std::size_t printed_ = 0;
+    bool running_ = false;
 };
 
 }  // namespace phone

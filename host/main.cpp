@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
             phone::PhoneShell shell;
             std::vector<std::string> jvm;
             if (!options.authCode.empty()) jvm.push_back("-Dtileduel.phone.authCode=" + options.authCode);
-            if (!shell.start(jvm) || !shell.playHeadlessPhone()) return 1;
+            if (!shell.start(true, jvm) || !shell.running() || !shell.playHeadlessPhone()) return 1;
             host::LoginOptions login{static_cast<int>(options.provider), 30.0, nullptr};
             if (options.match) {
                 const std::string word = options.word;
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         std::_Exit(rc);
     }
     phone::PhoneShell shell;
-    if (!shell.start()) return 1;
+    if (!shell.start(options.withShell)) return 1;
 
     PindrokeApplication app;
     if (!options.language.empty()) app.setDeviceLanguageCode(options.language);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/scene/Actions.h"
+#include "engine/scene/Director.h"
 #include "netlib/kxnetwork.h"
 #include "src/core/GameServerLiserner.h"
 #include "src/core/android/PindrokeInterfaceAndroid.h"
@@ -16,6 +17,8 @@
 namespace {
 
 std::atomic<PindrokeModule*> gInstance{nullptr};
+// The same instance once its initialisation has finished: what shell threads see.
+std::atomic<PindrokeModule*> gReadyInstance{nullptr};
 
 std::function<PindrokeInterfaceAndroid*()>& bridgeFactory() {
     static std::function<PindrokeInterfaceAndroid*()> factory;
@@ -31,6 +34,8 @@ void gameDataArrived(const char* text) {
 
 PindrokeModule* PindrokeModule::existingInstance() { return gInstance.load(std::memory_order_acquire); }
 
+PindrokeModule* PindrokeModule::readyInstance() { return gReadyInstance.load(std::memory_order_acquire); }
+
 PindrokeModule* PindrokeModule::getInstance() {
     if (PindrokeModule* existing = existingInstance()) return existing;
     auto* module = new PindrokeModule();
@@ -38,6 +43,7 @@ PindrokeModule* PindrokeModule::getInstance() {
     module->init();
     // Runs its schedules and actions as if it had entered a running scene.
     module->onEnter();
+    gReadyInstance.store(module, std::memory_order_release);
     return module;
 }
 
@@ -46,6 +52,7 @@ void PindrokeModule::setBridgeFactory(std::function<PindrokeInterfaceAndroid*()>
 }
 
 void PindrokeModule::destroyInstance() {
+    gReadyInstance.store(nullptr, std::memory_order_release);
     PindrokeModule* module = gInstance.exchange(nullptr, std::memory_order_acq_rel);
     if (!module) return;
     KxRequestContext::reset();
@@ -57,7 +64,10 @@ void PindrokeModule::destroyInstance() {
 PindrokeModule::~PindrokeModule() {
     // A match request still in flight must not call back into a destroyed module.
     if (pendingMatchRequest) pendingMatchRequest->setCallbackEmpty();
-    if (bridge) bridge->release();
+    if (bridge) {
+        engine::Director::instance().getScheduler().unscheduleAllForTarget(bridge);
+        bridge->release();
+    }
     if (KxClearData* data = clearData_.exchange(nullptr)) data->release();
 }
 

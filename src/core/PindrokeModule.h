@@ -6,7 +6,7 @@
 //
 // Made on the main thread on first use (getInstance) and never destroyed.
 // Shell threads reach it only through the native callbacks, which use
-// existingInstance() and never create it; the network library's thread only
+// readyInstance() and never create it; the network library's thread only
 // appends to the peer message queue.
 #include <atomic>
 #include <cstdint>
@@ -43,8 +43,11 @@ public:
 
     // Main thread: the instance, made (with its bridge) on first use.
     static PindrokeModule* getInstance();
-    // Any thread: the instance, or null while none has been made.
+    // Any thread: the instance, or null while none has been made. The network
+    // thread may see it while its initialisation still runs.
     static PindrokeModule* existingInstance();
+    // Any thread: the instance once made and initialised, else null (the shell's callbacks).
+    static PindrokeModule* readyInstance();
 
     ~PindrokeModule() override;
     bool init() override;

@@ -18,9 +18,8 @@ std::int32_t i32(int v) { return static_cast<std::int32_t>(v); }
 
 PindrokeInterfaceAndroid::PindrokeInterfaceAndroid() { init(); }
 
-PindrokeInterfaceAndroid::~PindrokeInterfaceAndroid() {
-    engine::Director::instance().getScheduler().unscheduleAllForTarget(this);
-}
+// The scheduler holds the bridge while its update is scheduled, so it goes only after that ends.
+PindrokeInterfaceAndroid::~PindrokeInterfaceAndroid() = default;
 
 void PindrokeInterfaceAndroid::init() {
     engine::Director::instance().getScheduler().scheduleUpdate(

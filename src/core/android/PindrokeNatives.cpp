@@ -10,7 +10,7 @@
 namespace {
 
 PindrokeInterfaceAndroid* bridgeIfMade() {
-    PindrokeModule* module = PindrokeModule::existingInstance();
+    PindrokeModule* module = PindrokeModule::readyInstance();
     return module ? module->getInterface() : nullptr;
 }
 
@@ -63,21 +63,21 @@ void PindrokeNatives::clearVideoData(bool self) {
 std::int32_t PindrokeNatives::language() { return KxLocalize::getRegion(); }
 
 std::string PindrokeNatives::selfNickName() {
-    PindrokeModule* module = PindrokeModule::existingInstance();
+    PindrokeModule* module = PindrokeModule::readyInstance();
     return module ? module->getSelfNickName() : std::string();
 }
 
 bool PindrokeNatives::inMatchScene() {
-    PindrokeModule* module = PindrokeModule::existingInstance();
+    PindrokeModule* module = PindrokeModule::readyInstance();
     return module && module->inMatchScene.load();
 }
 
 std::string PindrokeNatives::adsPriorityOrder(std::int32_t adType) {
-    PindrokeModule* module = PindrokeModule::existingInstance();
+    PindrokeModule* module = PindrokeModule::readyInstance();
     return module ? module->getAdsPriorityOrder(adType) : std::string();
 }
 
 std::string PindrokeNatives::userCountryCode() {
-    PindrokeModule* module = PindrokeModule::existingInstance();
+    PindrokeModule* module = PindrokeModule::readyInstance();
     return module ? module->getCountryCode() : std::string();
 }

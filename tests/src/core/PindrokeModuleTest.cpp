@@ -144,6 +144,27 @@ TEST_F(PindrokeModuleTest, CallbacksBeforeTheModuleExistsAreDroppedAndDoNotMakeI
     EXPECT_EQ(bridge()->pendingEvents(), 0u);
 }
 
+TEST_F(PindrokeModuleTest, CallbacksRacingTheCreationAreEitherDroppedOrQueued) {
+    constexpr int kPosts = 300;
+    std::atomic<int> queued{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([&] {
+            while (!go.load()) std::this_thread::yield();
+            for (int i = 0; i < kPosts; ++i) {
+                if (PindrokeNatives::postEvent(BotVideoDidEnd)) ++queued;
+                (void)PindrokeNatives::selfNickName();
+                (void)PindrokeNatives::inMatchScene();
+            }
+        });
+    }
+    go = true;
+    PindrokeModule* m = module();
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(m->getInterface()->pendingEvents(), static_cast<std::size_t>(queued.load()));
+}
+
 TEST_F(PindrokeModuleTest, EventCallbacksCarryTheirArguments) {
     module();
     PindrokeNatives::postEvent(LoginMessageServer, 1106);
