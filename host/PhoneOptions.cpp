@@ -25,6 +25,7 @@ const char* usage() {
            "  --language CODE   device language: zh, en, ar, ja, ... (default $TD_LANGUAGE, else en)\n"
            "  --pause-at FRAME  send the app to the background after this frame (default 30, 0: never)\n"
            "  --pause-frames N  frames the app stays in the background (default 10)\n"
+           "  --no-shell        run without the JVM and the stand-in shell\n"
            "       headless_phone --login [--data-dir DIR] [--auth-code CODE] [--provider 10|11|13]\n"
            "  --login           version check and log-in against the stand-in servers ($TD_SERVER_SETTINGS):\n"
            "                    a social log-in on a first start, the stored user in DIR on the next\n"
@@ -33,9 +34,7 @@ const char* usage() {
            "                    network library ($KXNET_LISTEN on one phone, $KXNET_CONNECT on the other)\n"
            "       headless_phone --match [--word CODE] [--login options]\n"
            "  --match           the log-in, then a search (a friend code with --word), the match notice and\n"
-           "                    the video call with the matched phone; the greater user id hangs up\n"
-
-           "  --no-shell        run without the JVM and the stand-in shell\n";
+           "                    the video call with the matched phone; the greater user id hangs up\n";
 }
 
 bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) {

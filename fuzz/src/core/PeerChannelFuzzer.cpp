@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/Ref.h"
 #include "engine/data/Json.h"
 #include "engine/scene/Director.h"
 #include "netlib/kxnetwork_test.h"
@@ -56,5 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char drain[64];
     while (kxnet_test_take_sent(drain, sizeof drain) >= 0) {
     }
+    // Each input starts with no time-out running and an empty pool.
+    module->stopReadyTimer();
+    engine::AutoreleasePool::instance().drain();
     return 0;
 }

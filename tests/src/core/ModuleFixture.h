@@ -96,6 +96,17 @@ public:
     void onUserDataUpdate() override { log.push_back("userDataUpdate"); }
 };
 
+// Makes the module over a recording bridge (stored in bridge) with the listener registered.
+inline PindrokeModule* startModule(RecordingBridge*& bridge, GameServerLiserner& listener) {
+    PindrokeModule::setBridgeFactory([&bridge] {
+        bridge = new RecordingBridge();
+        return bridge;
+    });
+    PindrokeModule* module = PindrokeModule::getInstance();
+    module->setGameServerLiserner(&listener);
+    return module;
+}
+
 // Text tables of the three regions, written into a folder (ending in '/').
 inline void writeTextTables(const std::string& dir) {
     const std::map<std::string, std::string> texts[3] = {
@@ -129,12 +140,7 @@ protected:
         store_ = std::make_unique<playertest::LocalStore>();
         server = std::make_shared<playertest::RecordingServer>();
         KxUserData::getInstance()->setServer(server);
-        PindrokeModule::setBridgeFactory([this] {
-            bridge = new RecordingBridge();
-            return bridge;
-        });
-        module = PindrokeModule::getInstance();
-        module->setGameServerLiserner(&listener);
+        module = startModule(bridge, listener);
     }
 
     void TearDown() override {
