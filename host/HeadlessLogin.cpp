@@ -107,7 +107,11 @@ int runLogin(const LoginOptions& options) {
     say("phone: log-in result %s %s", std::to_string(loginResult), loginText);
     if (loginResult != 1) return 1;
     say("phone: the message server accepted user %s: the lobby would show", module->getUid());
-    return 0;
+    return options.afterLogin ? options.afterLogin(app) : 0;
+}
+
+bool runFramesUntil(PindrokeApplication& app, double timeoutSeconds, const std::function<bool()>& done) {
+    return runFrames(app, timeoutSeconds, done);
 }
 
 namespace {

@@ -3,14 +3,22 @@
 // the welcome scene's version check and automatic log-in from the stored
 // user, or else a social log-in, up to the message server's acceptance; and a
 // peer mode in which two phones exchange game messages and the ready handshake.
+#include <functional>
 #include <string>
+
+class PindrokeApplication;
 
 namespace host {
 
 struct LoginOptions {
     int provider = 13;        // the social log-in provider of a first start
     double timeoutSeconds = 30.0;
+    // Runs after an accepted log-in; its result is the run's.
+    std::function<int(PindrokeApplication& app)> afterLogin;
 };
+
+// Runs frames paced to the wall clock until done() or the time-out; done()'s last answer.
+bool runFramesUntil(PindrokeApplication& app, double timeoutSeconds, const std::function<bool()>& done);
 
 // Runs the frames of a log-in in real time; 0 when the message server accepted.
 int runLogin(const LoginOptions& options);

@@ -32,7 +32,10 @@ const char* usage() {
            "                    a social log-in on a first start, the stored user in DIR on the next\n"
            "       headless_phone --peer [--data-dir DIR] [--messages N]\n"
            "  --peer            game messages and the ready handshake with another phone through the\n"
-           "                    network library ($KXNET_LISTEN on one phone, $KXNET_CONNECT on the other)\n";
+           "                    network library ($KXNET_LISTEN on one phone, $KXNET_CONNECT on the other)\n"
+           "       headless_phone --match [--word CODE] [--login options]\n"
+           "  --match           the log-in, then a search (a friend code with --word), the match notice and\n"
+           "                    the video call with the matched phone; the greater user id hangs up\n";
 }
 
 bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) {
@@ -60,6 +63,10 @@ bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) 
             out.authCode = argv[++i];
         } else if (std::strcmp(a, "--login") == 0) {
             out.login = true;
+        } else if (std::strcmp(a, "--match") == 0) {
+            out.match = true;
+        } else if (std::strcmp(a, "--word") == 0 && hasValue) {
+            out.word = argv[++i];
         } else if (std::strcmp(a, "--peer") == 0) {
             out.peer = true;
         } else if (std::strcmp(a, "--no-shell") == 0) {

@@ -21,6 +21,9 @@ struct PhoneOptions {
     std::string authCode;  // the social log-in's authorization code
     long provider = 13;    // the social log-in provider
     long messages = 3;     // game messages the peer mode sends
+    // Match mode: the log-in, then a search, the match and its video call.
+    bool match = false;
+    std::string word;      // the search's friend code; empty: a random match
 };
 
 // False, with a message in error, when the arguments are not understood.

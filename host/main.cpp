@@ -12,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "host/FrameClock.h"
 #include "host/HeadlessLogin.h"
+#include "host/HeadlessMatch.h"
 #include "host/PhoneOptions.h"
 #include "host/PhoneShell.h"
 #include "src/core/PindrokeApplication.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
         std::printf("%s", phone::usage());
         return 0;
     }
-    if (options.login || options.peer) {
+    if (options.login || options.peer || options.match) {
         if (!options.dataDir.empty()) {
             engine::FileUtils::instance().createDirectories(options.dataDir, 0700);
             engine::FileUtils::instance().setWritablePath(options.dataDir.back() == '/' ? options.dataDir
@@ -44,7 +45,12 @@ int main(int argc, char** argv) {
             std::vector<std::string> jvm;
             if (!options.authCode.empty()) jvm.push_back("-Dtileduel.phone.authCode=" + options.authCode);
             if (!shell.start(true, jvm) || !shell.running() || !shell.playHeadlessPhone()) return 1;
-            rc = host::runLogin({static_cast<int>(options.provider), 30.0});
+            host::LoginOptions login{static_cast<int>(options.provider), 30.0, nullptr};
+            if (options.match) {
+                const std::string word = options.word;
+                login.afterLogin = [word](PindrokeApplication& app) { return host::runMatch(app, {word, 40.0}); };
+            }
+            rc = host::runLogin(login);
         }
         engine::Director::instance().reset();
         std::fflush(stdout);

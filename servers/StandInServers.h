@@ -10,6 +10,7 @@
 //   servers.stop();                        // also done by the destructor
 #include "servers/GameServer.h"
 #include "servers/IpLookupServer.h"
+#include "servers/MatchPairing.h"
 #include "servers/MatchServer.h"
 #include "servers/MessageServer.h"
 
@@ -40,6 +41,8 @@ public:
     // The message server; the game server's log-in replies name it, and it
     // accepts the sessions that the game server opened.
     MessageServer& message() { return message_; }
+    // Pairs the match server's searches; the notices go out as system messages.
+    MatchPairing& pairing() { return pairing_; }
 
     // The client's host settings that reach these servers, one "key=value"
     // line each: game_api_host, match_host, ip_lookup_host.
@@ -53,6 +56,7 @@ private:
     MatchServer match_;
     IpLookupServer ip_;
     MessageServer message_;
+    MatchPairing pairing_;
 };
 
 }  // namespace standin

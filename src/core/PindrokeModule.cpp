@@ -10,6 +10,7 @@
 #include "src/core/android/PindrokeInterfaceAndroid.h"
 #include "src/data/KxAdsConfig.h"
 #include "src/data/KxClearData.h"
+#include "src/net/KxMatchPlayerRequest.h"
 #include "src/net/KxRequestContext.h"
 #include "src/net/KxServerSettings.h"
 
@@ -61,6 +62,8 @@ void PindrokeModule::destroyInstance() {
 }
 
 PindrokeModule::~PindrokeModule() {
+    // A match request still in flight must not call back into a destroyed module.
+    if (pendingMatchRequest) pendingMatchRequest->setCallbackEmpty();
     if (bridge) {
         engine::Director::instance().getScheduler().unscheduleAllForTarget(bridge);
         bridge->release();
@@ -85,6 +88,7 @@ bool PindrokeModule::init() {
     sources.sessionId = [this] { return sessionId; };
     sources.countryCode = [this] { return getCountryCode(); };
     KxRequestContext::install(std::move(sources));
+    initAdsPolicy();
     initUdpPlus();
     return ok;
 }
@@ -176,11 +180,3 @@ void PindrokeModule::onBotVideoDidEnd() {
 
 void PindrokeModule::onMessageServerDisconnectSuccess() {}
 
-
-// Matching and video-call set-up.
-void PindrokeModule::onGameCallIncoming(const std::string&, int) {}
-void PindrokeModule::onGameCallReject() {}
-void PindrokeModule::onGameCallAccept() {}
-void PindrokeModule::onGameCallOver() {}
-void PindrokeModule::onGameCallSuccess() {}
-void PindrokeModule::onSystemMessage(const std::string&) {}

@@ -104,6 +104,43 @@ public:
     // The delayed part of the check (log-in control).
     void checkIsLoginDelay();
 
+    // Matching and video-call set-up (main thread). An empty word asks for a
+    // random match, any other word is a friend code.
+    void matchPlayer(const std::string& word);
+    void cancelMatchPlayer();
+    // Hangs up and forgets the opponent; the search's sequence id stays.
+    void disconnectPeer();
+    // The side whose user id is greater places the call.
+    void callPeer();
+    void gameRecall();
+    bool isVideoConnected() const { return videoConnected; }
+    const std::string& getFromSeq() const { return fromSeq; }
+    // 32 lower-case hexadecimal digits drawn from lrand48.
+    static std::string get_uuid();
+    // The match condition text for a match setting: {"sex":0}, {"sex":1} or empty.
+    static std::string matchCondition(int matchSetting);
+    // True when a is greater than b byte by byte (a longer text beats its prefix).
+    static bool isGreaterUserId(const std::string& a, const std::string& b);
+
+    static constexpr float kMatchSearchTimeout = 30.0f;
+    static constexpr float kCallSetupTimeout = 30.0f;
+    static constexpr float kWaitingCallHold = 5.0f;
+
+    // Advertising, bulletin and recorded-opponent video (main thread).
+    void showBulletin();
+    void hideBulletin();
+    void showBannerAds();
+    void hideBannerAds();
+    bool showInterstitial(int placement, bool force);
+    bool adIsReady(int adType);
+    // The URL of a recorded opponent video when one is due, else empty.
+    std::string getBotVideoUrl();
+    void playBotVideo(const std::string& unused);
+    void stopBotVideo();
+
+    // Tests: the own user, as a log-in sets it.
+    void testSetSelf(const KxUser& user) { selfUser = user; }
+
     // True while the match lobby is shown; written by the lobby, read by the shell.
     std::atomic<bool> inMatchScene{false};
 
@@ -181,6 +218,24 @@ private:
     PindrokeModule() = default;
     // One received peer message (the peer channel).
     void onGameDataProcess(const std::string& text);
+    // Matching and video-call set-up.
+    void match();
+    void onMatch(bool success);
+    void matchPlayerFailed();
+    void onVideoMatch(bool success);
+    void gameCallup();
+    void gameHangup();
+    void rejectInvalidCall(const std::string& callerId, int callType);
+    void checkWaitingCall();
+    // Ends the search or set-up: sequence, call, opponent and time-out.
+    void endMatchSearch();
+    // Starts one time-out on matchTimerNode, stopping whatever ran there.
+    void startMatchTimeout(float seconds, std::function<void()> onExpiry);
+    void removeMatchTimerNode();
+    void stopWaitingCallTimer();
+    bool isGameCallType(int callType) const { return callType == appId || callType == 0; }
+    // Points the player data's ad check at the policy.
+    void initAdsPolicy();
     void onPeerReady();
     void onPeerMessage(const engine::Value& envelope);
     void onAllReady();
@@ -205,19 +260,19 @@ private:
     LoginCallback loginCallback;
     GameServerLiserner* listener = nullptr;
     std::string waitingCallerId;
-    [[maybe_unused]] int waitingCallType = 0;
-    [[maybe_unused]] engine::Action* waitingCallTimer = nullptr;
+    int waitingCallType = 0;
+    engine::Action* waitingCallTimer = nullptr;
     engine::Action* loginCheckTimer = nullptr;
     [[maybe_unused]] engine::Action* readyTimer = nullptr;
     std::string loginErrorMessage;
     std::string fromSeq;
     std::string matchWord;
-    [[maybe_unused]] engine::Node* matchTimerNode = nullptr;
+    engine::Node* matchTimerNode = nullptr;
     mutable std::mutex peerDataLock;
     std::deque<std::string> peerDataQueue;
     [[maybe_unused]] std::int32_t readyFlags = 0;
-    [[maybe_unused]] bool videoConnected = false;
-    [[maybe_unused]] KxMatchPlayerRequest* pendingMatchRequest = nullptr;
+    bool videoConnected = false;
+    KxMatchPlayerRequest* pendingMatchRequest = nullptr;
 
     // What the shell's direct queries read: the settings store (published once,
     // at creation, for shell threads) and the advertising order source.

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "servers/StandInServers.h"
 #include "tests/host/PhoneProcess.h"
-#include "tests/support/TestCertificates.h"
+#include "tests/host/PhoneServers.h"
 
 namespace hosttest {
 namespace {
@@ -13,28 +9,15 @@ namespace {
 constexpr int kWaitMs = 60000;
 
 TEST(HeadlessLoginTest, FirstStartLogsInSociallyAndTheNextFromTheStoredUser) {
-    const auto dir = std::filesystem::temp_directory_path() / ("td-headless-login-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    testsupport::TestCertificates certs;
-    std::string error;
-    ASSERT_TRUE(testsupport::writeTestCertificates(dir.string(), &certs, &error)) << error;
-    standin::StandInOptions options;
-    options.game.tls = standin::TlsIdentity::fromFiles(certs.loopback.certPath, certs.loopback.keyPath);
-    standin::StandInServers servers(options);
-    ASSERT_TRUE(servers.start());
-    // The phone keeps a user for automatic log-in only with a mobile number and an account.
-    standin::PlayerRecord mira;
-    mira.nickname = "mira";
+    PhoneServers world("td-headless-login");
+    ASSERT_NO_FATAL_FAILURE(world.start());
+    standin::StandInServers& servers = *world.servers;
+    standin::PlayerRecord mira = PhoneServers::player("mira");
     mira.mobile = "5550100";
-    mira.account = "mira@example";
-    mira.country = "US";
-    mira.locale = "en";
     mira.gold = 100;
     servers.game().addSocialAccount(13, "mira", mira);
-    const std::string settings = (dir / "settings.txt").string();
-    std::ofstream(settings) << servers.settingsText() << "ca_bundle=" << certs.caCertPath << "\n";
-    const std::vector<std::string> env = {"TD_SERVER_SETTINGS=" + settings};
+    const std::vector<std::string>& env = world.env;
+    const auto& dir = world.dir;
     const std::string data = (dir / "phone").string();
 
     PhoneProcess first({TD_HEADLESS_PHONE, "--login", "--data-dir", data, "--auth-code", "mira"}, env);
@@ -54,8 +37,6 @@ TEST(HeadlessLoginTest, FirstStartLogsInSociallyAndTheNextFromTheStoredUser) {
     const auto logins = servers.message().logins();
     ASSERT_EQ(logins.size(), 2u);
     EXPECT_NE(logins[1].find(" CN US -> 0"), std::string::npos) << logins[1];
-    servers.stop();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

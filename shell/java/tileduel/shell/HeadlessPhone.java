@@ -24,9 +24,19 @@ public class HeadlessPhone extends ScriptedPhone {
     private OutputStream out;
     private volatile boolean loggedIn;
 
-    /** Makes this the phone of the shell (called by the native host). */
+    private volatile VideoPhone video;
+
+    /**
+     * Makes this the phone of the shell (called by the native host), with its
+     * camera and video calls in front; the calls are signalled through the
+     * message server as "CALL <user> <signal> <call type>" lines.
+     */
     public static void install() {
-        Shell.setBehaviour(new HeadlessPhone());
+        HeadlessPhone phone = new HeadlessPhone();
+        VideoPhone calls = new VideoPhone(phone, VideoPhone.nativeCallbacks(),
+                                          (to, from, signal, type) -> phone.send("CALL " + to + " " + signal + " " + type));
+        phone.video = calls;
+        Shell.setBehaviour(calls);
     }
 
     @Override
@@ -92,7 +102,7 @@ public class HeadlessPhone extends ScriptedPhone {
         return true;
     }
 
-    private void send(String line) {
+    void send(String line) {
         synchronized (lock) {
             if (out == null) return;
             try {
@@ -128,6 +138,8 @@ public class HeadlessPhone extends ScriptedPhone {
                     fire("onMessageServerDisconnetSucess");
                 } else if (line.startsWith("SYS ")) {
                     fire("onSystemMessage", line.substring(4));
+                } else if (line.startsWith("CALL ")) {
+                    receiveCall(line.substring(5));
                 }
             }
         } catch (IOException e) {
@@ -145,6 +157,18 @@ public class HeadlessPhone extends ScriptedPhone {
             } catch (IOException ignored) {
                 // closing anyway
             }
+        }
+    }
+
+    /** "<from> <signal> <call type>" of the other phone. */
+    private void receiveCall(String text) {
+        String[] parts = text.split(" ");
+        VideoPhone v = video;
+        if (parts.length != 3 || v == null) return;
+        try {
+            v.receive(parts[0], parts[1], Integer.parseInt(parts[2]));
+        } catch (NumberFormatException e) {
+            // not a call line of ours
         }
     }
 

@@ -1,0 +1,56 @@
+// Two headless phones in two processes log in, search, are paired by the
+// stand-in match server, connect their video call and hang up. The shells
+// run in JVMs: plain build only.
+#include <gtest/gtest.h>
+
+#include "tests/host/PhoneProcess.h"
+#include "tests/host/PhoneServers.h"
+
+namespace hosttest {
+namespace {
+
+constexpr int kWaitMs = 90000;
+
+TEST(TwoPhonesMatchTest, ARandomMatchConnectsTheVideoCallOfTwoPhones) {
+    PhoneServers world("td-two-phones-match");
+    ASSERT_NO_FATAL_FAILURE(world.start());
+    standin::StandInServers& servers = *world.servers;
+    servers.game().addSocialAccount(13, "ann", PhoneServers::player("ann"));
+    servers.game().addSocialAccount(13, "bo", PhoneServers::player("bo"));
+    const std::vector<std::string>& env = world.env;
+    const auto& dir = world.dir;
+
+    PhoneProcess ann({TD_HEADLESS_PHONE, "--match", "--data-dir", (dir / "ann").string(), "--auth-code", "ann"}, env);
+    PhoneProcess bo({TD_HEADLESS_PHONE, "--match", "--data-dir", (dir / "bo").string(), "--auth-code", "bo"}, env);
+    ASSERT_TRUE(ann.started());
+    ASSERT_TRUE(bo.started());
+    EXPECT_EQ(ann.finish(kWaitMs), 0) << ann.output();
+    EXPECT_EQ(bo.finish(kWaitMs), 0) << bo.output();
+
+    const auto logins = servers.message().logins();
+    ASSERT_EQ(logins.size(), 2u);
+    std::vector<std::string> users;
+    for (const auto& l : logins) users.push_back(l.substr(0, l.find(' ')));
+    const auto searches = servers.match().searches();
+    EXPECT_EQ(searches.size(), 2u);
+
+    int callers = 0;
+    int hungUpOn = 0;
+    for (const PhoneProcess* phone : {&ann, &bo}) {
+        const std::string& out = phone->output();
+        // Each phone saw the other as its opponent, and frames of both cameras.
+        const bool withFirst = out.find("match: video call up with user " + users[0]) != std::string::npos;
+        const bool withSecond = out.find("match: video call up with user " + users[1]) != std::string::npos;
+        EXPECT_TRUE(withFirst != withSecond) << out;
+        EXPECT_NE(out.find("match: own camera frame 160x120 I420"), std::string::npos) << out;
+        EXPECT_NE(out.find("match: opponent frame 160x120 I420"), std::string::npos) << out;
+        EXPECT_NE(out.find("match: video call starting"), std::string::npos) << out;
+        callers += out.find("this side called") != std::string::npos;
+        hungUpOn += out.find("match: the opponent hung up") != std::string::npos;
+    }
+    EXPECT_EQ(callers, 1);
+    EXPECT_EQ(hungUpOn, 1);
+}
+
+}  // namespace
+}  // namespace hosttest
