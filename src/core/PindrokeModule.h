@@ -263,14 +263,14 @@ private:
     int waitingCallType = 0;
     engine::Action* waitingCallTimer = nullptr;
     engine::Action* loginCheckTimer = nullptr;
-    [[maybe_unused]] engine::Action* readyTimer = nullptr;
+    engine::Action* readyTimer = nullptr;
     std::string loginErrorMessage;
     std::string fromSeq;
     std::string matchWord;
     engine::Node* matchTimerNode = nullptr;
     mutable std::mutex peerDataLock;
     std::deque<std::string> peerDataQueue;
-    [[maybe_unused]] std::int32_t readyFlags = 0;
+    std::int32_t readyFlags = 0;
     bool videoConnected = false;
     KxMatchPlayerRequest* pendingMatchRequest = nullptr;
 
