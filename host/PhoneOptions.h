@@ -21,6 +21,11 @@ struct PhoneOptions {
     std::string authCode;  // the social log-in's authorization code
     long provider = 13;    // the social log-in provider
     long messages = 3;     // game messages the peer mode sends
+    // Duel mode: the board played by the simulated player in game time.
+    bool duel = false;
+    long seconds = 60;     // the duel's game time at most
+    long seed = -1;        // the duel's random seed; -1: $TD_RANDOM_SEED or the default
+    bool skills = false;   // the duel fires the character skills
 };
 
 // False, with a message in error, when the arguments are not understood.
