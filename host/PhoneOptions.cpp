@@ -35,7 +35,11 @@ const char* usage() {
            "                    network library ($KXNET_LISTEN on one phone, $KXNET_CONNECT on the other)\n"
            "       headless_phone --match [--word CODE] [--login options]\n"
            "  --match           the log-in, then a search (a friend code with --word), the match notice and\n"
-           "                    the video call with the matched phone; the greater user id hangs up\n";
+           "                    the video call with the matched phone; the greater user id hangs up\n"
+           "       headless_phone --duel [--seconds S] [--seed N] [--skills] [--realtime] [--dump-scene]\n"
+           "  --duel            the duel board played by the simulated player in game time, up to 250 hearts\n"
+           "                    or S seconds (default 60); seed N (default $TD_RANDOM_SEED); --skills fires\n"
+           "                    the three character skills at 10, 20 and 30 s\n";
 }
 
 bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) {
@@ -48,6 +52,8 @@ bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) 
         if (std::strcmp(a, "--pause-frames") == 0) count = &out.pauseFrames;
         if (std::strcmp(a, "--provider") == 0) count = &out.provider;
         if (std::strcmp(a, "--messages") == 0) count = &out.messages;
+        if (std::strcmp(a, "--seconds") == 0) count = &out.seconds;
+        if (std::strcmp(a, "--seed") == 0) count = &out.seed;
         if (count) {
             if (!hasValue || !parseCount(argv[++i], *count)) {
                 error = std::string(a) + " wants a count";
@@ -69,6 +75,10 @@ bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) 
             out.word = argv[++i];
         } else if (std::strcmp(a, "--peer") == 0) {
             out.peer = true;
+        } else if (std::strcmp(a, "--duel") == 0) {
+            out.duel = true;
+        } else if (std::strcmp(a, "--skills") == 0) {
+            out.skills = true;
         } else if (std::strcmp(a, "--no-shell") == 0) {
             out.withShell = false;
         } else if (std::strcmp(a, "--realtime") == 0) {

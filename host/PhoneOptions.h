@@ -24,6 +24,11 @@ struct PhoneOptions {
     // Match mode: the log-in, then a search, the match and its video call.
     bool match = false;
     std::string word;      // the search's friend code; empty: a random match
+    // Duel mode: the board played by the simulated player in game time.
+    bool duel = false;
+    long seconds = 60;     // the duel's game time at most
+    long seed = -1;        // the duel's random seed; -1: $TD_RANDOM_SEED or the default
+    bool skills = false;   // the duel fires the character skills
 };
 
 // False, with a message in error, when the arguments are not understood.

@@ -7,10 +7,12 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/nodes/SceneDump.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Director.h"
 #include "host/FrameClock.h"
+#include "host/HeadlessDuel.h"
 #include "host/HeadlessLogin.h"
 #include "host/HeadlessMatch.h"
 #include "host/PhoneOptions.h"
@@ -56,6 +58,17 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         // The shell's and the network library's threads run to the end of the process.
         std::_Exit(rc);
+    }
+    if (options.duel) {
+        // The duel needs no shell; the launch sets up the screen, folders and sound.
+        const std::uint64_t seed = options.seed >= 0 ? static_cast<std::uint64_t>(options.seed)
+                                                     : engine::Random::instance().currentSeed();
+        PindrokeApplication app;
+        if (!app.launch()) return 1;
+        const int rc = host::runDuel({static_cast<double>(options.seconds), seed, options.skills, options.realtime,
+                                      options.dumpScene});
+        engine::Director::instance().reset();
+        return rc;
     }
     phone::PhoneShell shell;
     if (!shell.start(options.withShell)) return 1;

@@ -37,11 +37,13 @@ for c in $configs; do
       ;;
   esac
 done
-# The headless phone must boot, run its frames and exit cleanly.
+# The headless phone must boot, run its frames and exit cleanly, and play a short duel.
 for c in $configs; do
   case $c in
     fuzz) ;;
-    *) echo "=== headless phone: $c"; "$here/build/$c/host/headless_phone" --frames 120 ;;
+    *) echo "=== headless phone: $c"; "$here/build/$c/host/headless_phone" --frames 120
+       duel=$("$here/build/$c/host/headless_phone" --duel --seconds 30 --skills --seed 1 2>&1) || { echo "$duel"; exit 1; }
+       echo "$duel" | tail -n 1 ;;
   esac
 done
 echo "summary: $passed passed, $failed failed"
