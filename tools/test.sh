@@ -11,7 +11,11 @@ configs=${TD_CONFIGS:-"default asan tsan fuzz"}
 for c in $configs; do
   echo "=== build: $c"
   cmake --preset "$c" >/dev/null
-  cmake --build --preset "$c" -j "$jobs"
+  if [ "$c" = fuzz ]; then
+    cmake --build --preset "$c" -j "$jobs" --target all_fuzzers
+  else
+    cmake --build --preset "$c" -j "$jobs"
+  fi
 done
 passed=0
 failed=0
