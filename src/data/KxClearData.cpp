@@ -1,5 +1,6 @@
 #include "src/data/KxClearData.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -152,7 +153,8 @@ void KxClearData::setPower(int n) {
 
 void KxClearData::addPower(int n) {
     if (n == 0) return;
-    mPower += n;
+    // The counter stays at its limits instead of wrapping around.
+    if (__builtin_add_overflow(mPower, n, &mPower)) mPower = n < 0 ? INT32_MIN : INT32_MAX;
     uploadPower();
 }
 

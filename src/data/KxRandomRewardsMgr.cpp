@@ -1,6 +1,7 @@
 #include "src/data/KxRandomRewardsMgr.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "engine/base/Random.h"
@@ -71,7 +72,8 @@ private:
         const std::int64_t r = perMille();
         std::int64_t sum = 0;
         for (int row = 0; row < kRowCount; ++row) {
-            sum += weight[row];
+            // Saturates instead of wrapping on extreme weights.
+            if (__builtin_add_overflow(sum, weight[row], &sum)) sum = weight[row] < 0 ? INT64_MIN : INT64_MAX;
             if (r < sum) {
                 give(static_cast<Row>(row));
                 return;

@@ -26,10 +26,13 @@ int streakCoins(int curStraight) {
     return 5;
 }
 
+// Counters never wrap around either.
+void bump(std::int32_t& counter, int n) { counter = addCoins(counter, n); }
+
 void levelStep(KxUserInfo& info) {
-    info.nextLevelNeeded -= 1;
+    bump(info.nextLevelNeeded, -1);
     if (info.nextLevelNeeded == 0) {
-        info.level += 1;
+        bump(info.level, 1);
         info.nextLevelExperience = KxUserData::getLevelExp(info.level);
         info.nextLevelNeeded = info.nextLevelExperience;
     }
@@ -189,13 +192,13 @@ int KxUserData::getLevelExp(int level) {
 }
 
 void KxUserData::selfWin() {
-    userInfo.win += 1;
-    userInfo.curStraight += 1;
+    bump(userInfo.win, 1);
+    bump(userInfo.curStraight, 1);
     if (userInfo.maxStraight < userInfo.curStraight) userInfo.maxStraight = userInfo.curStraight;
-    userInfo.total += 1;
+    bump(userInfo.total, 1);
     levelStep(userInfo);
 
-    peerInfo.total += 1;
+    bump(peerInfo.total, 1);
     peerInfo.curStraight = 0;
 
     userInfo.gold = addCoins(userInfo.gold, streakCoins(userInfo.curStraight));
@@ -205,11 +208,11 @@ void KxUserData::selfWin() {
 
 void KxUserData::selfLost() {
     userInfo.curStraight = 0;
-    userInfo.total += 1;
+    bump(userInfo.total, 1);
 
-    peerInfo.total += 1;
-    peerInfo.win += 1;
-    peerInfo.curStraight += 1;
+    bump(peerInfo.total, 1);
+    bump(peerInfo.win, 1);
+    bump(peerInfo.curStraight, 1);
     levelStep(peerInfo);
 
     userInfo.gold = addCoins(userInfo.gold, 2);
@@ -218,8 +221,8 @@ void KxUserData::selfLost() {
 }
 
 void KxUserData::selfEven() {
-    userInfo.total += 1;
-    peerInfo.total += 1;
+    bump(userInfo.total, 1);
+    bump(peerInfo.total, 1);
     userInfo.gold = addCoins(userInfo.gold, 3);
     peerInfo.gold = addCoins(peerInfo.gold, 3);
     uploadScore(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <sys/stat.h>
@@ -222,6 +223,21 @@ TEST_F(KxClearDataTest, PowerChangesUploadTheNewCounter) {
                                                   "{\"userPower\":\"4\"}"}));
     EXPECT_EQ(requestsDestroyed, 3);  // each completion released its request
     EXPECT_EQ(d->getPower(), 4);
+}
+
+// The server's power total can be the largest 32-bit number; a bonus keeps it there.
+TEST_F(KxClearDataTest, PowerAtItsLimitDoesNotWrap) {
+    auto d = make();
+    d->setPower(INT32_MAX);
+    d->addPower(5);
+    EXPECT_EQ(d->getPower(), INT32_MAX);
+    d->setPower(0);
+    d->addPower(INT32_MIN);
+    d->addPower(-1);
+    EXPECT_EQ(d->getPower(), INT32_MIN);
+    EXPECT_EQ(uploads, (std::vector<std::string>{"{\"userPower\":\"2147483647\"}",
+                                                  "{\"userPower\":\"-2147483648\"}",
+                                                  "{\"userPower\":\"-2147483648\"}"}));
 }
 
 TEST_F(KxClearDataTest, FirstLoginStoresTodayInLocalTime) {

@@ -215,6 +215,18 @@ TEST(KxRandomRewardsMgrTest, MissingPowerThresholdUsesTheLargeSet) {
     expectReward(drawWith(5, false, &neg, {100, 995}), {kRewardCoins, 50, false}, "negative, past the sum");
 }
 
+// Weights from the server are any 64-bit integers; the running sum must not wrap.
+TEST(KxRandomRewardsMgrTest, ExtremeWeightsDoNotWrapTheRunningSum) {
+    const KxLuckyBoxConfig box = boxOf(
+        R"({"hp_large":{"ad_no_ready":{"coin_1":-9223372036854775808,"coin_5":-1,"coin_50":-9223372036854775808,
+                                       "flower_1":9223372036854775807}}})");
+    ASSERT_EQ(box.luckyChance["hp_large"]["ad_no_ready"]["coin_1"].asInt(), INT64_MIN);
+    // The sum stays at its lowest, so no row applies and the built-in table gives 1 coin for 10.
+    std::size_t used = 0;
+    expectReward(drawWith(5, false, &box, {700, 10}, {}, kPets, &used), {kRewardCoins, 1, false}, "extreme");
+    EXPECT_EQ(used, 2u);
+}
+
 class KxRandomRewardsMgrSharedTest : public playertest::LocalStoreTest {
 protected:
     void TearDown() override {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -356,6 +357,48 @@ TEST_F(KxUserDataTest, LevelStep) {
         EXPECT_EQ(u.nextLevelNeeded, c.newNeeded) << c.level << "/" << c.needed;
         EXPECT_EQ(u.nextLevelExperience, c.newExperience) << c.level << "/" << c.needed;
     }
+}
+
+// Counters come from the server and from the opponent's messages: at their limits
+// they stay there instead of wrapping around.
+TEST_F(KxUserDataTest, CountersAtTheirLimitsDoNotWrap) {
+    KxUserInfo& u = data.getUserInfo();
+    KxUserInfo& p = data.getPeerInfo();
+    const KxUserInfo top = [] {
+        KxUserInfo t;
+        t.win = t.curStraight = t.maxStraight = t.total = t.level = INT32_MAX;
+        t.nextLevelNeeded = INT32_MIN;
+        return t;
+    }();
+    u = top;
+    p = top;
+    data.selfWin();
+    EXPECT_EQ(u.win, INT32_MAX);
+    EXPECT_EQ(u.curStraight, INT32_MAX);
+    EXPECT_EQ(u.maxStraight, INT32_MAX);
+    EXPECT_EQ(u.total, INT32_MAX);
+    EXPECT_EQ(u.nextLevelNeeded, INT32_MIN);
+    EXPECT_EQ(u.level, INT32_MAX);
+    EXPECT_EQ(p.total, INT32_MAX);
+
+    p = top;
+    data.selfLost();
+    EXPECT_EQ(p.win, INT32_MAX);
+    EXPECT_EQ(p.curStraight, INT32_MAX);
+    EXPECT_EQ(p.total, INT32_MAX);
+    EXPECT_EQ(p.nextLevelNeeded, INT32_MIN);
+    EXPECT_EQ(u.total, INT32_MAX);
+
+    // The last level step at the top level keeps the level.
+    u.level = INT32_MAX;
+    u.nextLevelNeeded = 1;
+    data.selfWin();
+    EXPECT_EQ(u.level, INT32_MAX);
+    EXPECT_EQ(u.nextLevelNeeded, 999);
+
+    data.selfEven();
+    EXPECT_EQ(u.total, INT32_MAX);
+    EXPECT_EQ(p.total, INT32_MAX);
 }
 
 TEST_F(KxUserDataTest, ScoreReplyMayReplaceLevelAndCoins) {
