@@ -53,6 +53,8 @@ bool PindrokeModule::isGreaterUserId(const std::string& a, const std::string& b)
 
 void PindrokeModule::matchPlayer(const std::string& word) {
     readyFlags = 0;
+    // A ready time-out of the last match must not fire into this one.
+    stopReadyTimer();
     disconnectPeer();
     fromSeq = get_uuid();
     matchWord = word;

@@ -64,6 +64,7 @@ public:
     void onPeerQuit() override { heard.push_back("onPeerQuit"); }
     void onVideoCallStarting() override { heard.push_back("onVideoCallStarting"); }
     void onBotVideoDidEnd() override { heard.push_back("onBotVideoDidEnd"); }
+    void onSelfReady(int result) override { heard.push_back("onSelfReady " + std::to_string(result)); }
     std::vector<std::string> take() { return std::exchange(heard, {}); }
 };
 

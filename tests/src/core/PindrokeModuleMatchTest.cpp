@@ -1,6 +1,8 @@
 #include <cctype>
 
 #include "engine/base/Random.h"
+#include "netlib/kxnetwork.h"
+#include "netlib/kxnetwork_test.h"
 #include "servers/MatchPairing.h"
 #include "src/data/KxLocalUserData.h"
 #include "tests/src/core/MatchFixture.h"
@@ -380,6 +382,25 @@ TEST_F(MatchTest, TwoSearchesInARowHearOnlyTheSecondRequest) {
     EXPECT_FALSE(module->hasPeer());
     event(SystemMessage, notice("10", "5", module->getFromSeq(), "x"));
     EXPECT_TRUE(module->hasPeer());
+}
+
+TEST_F(MatchTest, ANewSearchStopsTheReadyTimeOutOfTheLastMatch) {
+    // The network library in test mode, so that the ready message is sent.
+    struct TestLibrary {
+        TestLibrary() {
+            kxnet_shutdown();
+            kxnet_test_mode(1);
+            kxnet_test_set_connected(1);
+        }
+        ~TestLibrary() { kxnet_shutdown(); }
+    } library;
+    module->selfReady();
+    EXPECT_EQ(listener.take(), Calls{"onSelfReady 0"});
+    module->matchPlayer("");
+    EXPECT_EQ(module->getReadyFlags(), 0);
+    seconds(21);
+    // The search times out later; the last match's ready time-out never reports.
+    EXPECT_TRUE(listener.heard.empty());
 }
 
 TEST_F(MatchTest, NothingIsHeardWithoutAListener) {
