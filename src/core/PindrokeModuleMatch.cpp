@@ -186,6 +186,12 @@ void PindrokeModule::disconnectPeer() {
 
 void PindrokeModule::onGameCallIncoming(const std::string& callerId, int callType) {
     if (hasPeer() && peerUser.userId == callerId && isGameCallType(callType)) {
+        // A call of this caller still held ends here, so its expiry cannot
+        // reject the call that is now up.
+        if (waitingCallerId == callerId) {
+            stopWaitingCallTimer();
+            waitingCallerId.clear();
+        }
         bridge->acceptGameCall(callerId, callType);
         callState = 2;
         if (listener) listener->onVideoCallStarting();

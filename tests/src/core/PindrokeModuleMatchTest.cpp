@@ -342,6 +342,19 @@ TEST_F(MatchTest, TheSameCallerRingingTwiceIsNotRejectedAfterBeingAccepted) {
     EXPECT_EQ(module->getCallState(), 2);
 }
 
+TEST_F(MatchTest, AHeldCallOfAnotherKindDoesNotEndTheOpponentsAcceptedCall) {
+    module->matchPlayer("");
+    event(GameCallIncoming, "5", 5);
+    seconds(1);
+    event(SystemMessage, notice("5", "10", "x", module->getFromSeq()));
+    EXPECT_TRUE(bridge->calls.empty());
+    event(GameCallIncoming, "5", kAppId);  // the opponent calls again, of the game's kind
+    EXPECT_EQ(bridge->take(), Calls{call("acceptGameCall", "5")});
+    seconds(10);  // past the first call's hold
+    EXPECT_TRUE(bridge->calls.empty());
+    EXPECT_EQ(module->getCallState(), 2);
+}
+
 TEST_F(MatchTest, ACancelledSearchStillReportsItsRequestFailing) {
     standin::Script slowFailure = standin::Script::reply(500, "busy").once();
     slowFailure.delay = std::chrono::minutes(5);
