@@ -34,7 +34,7 @@ void KxClearEffect01::prepareEffect(KxClearBox* box) {
     mSprite = kxPicture("xhTuzi.png");
     mSprite->setAnchorPoint(engine::Vec2(0.5f, 0.f));
     mSprite->setPosition(640.f, grid.at(5, cells[0].row)->pixPosition().y - 45.f);
-    box->topLayer()->addChild(mSprite, 2);
+    box->topLayer()->addChild(mSprite.get(), 2);
 }
 
 void KxClearEffect01::runEffect() {
@@ -163,7 +163,7 @@ void KxClearEffect05_03::prepareEffect(KxClearBox* box) {
         mSprite->setRotation(90.f);
         mSprite->setPosition(at.x, 335.f);
     }
-    box->topLayer()->addChild(mSprite);
+    box->topLayer()->addChild(mSprite.get());
 }
 
 void KxClearEffect05_03::runEffect() {

@@ -11,13 +11,13 @@ public:
     void prepareEffect(KxClearBox* box) override;
     void runEffect() override;
     void stopEffectAction() override;
-    engine::Sprite* sprite() const { return mSprite; }
+    engine::Sprite* sprite() const { return mSprite.get(); }
 
 private:
     void effectStep();
     void stepOver();
     int mStep = 0;
-    engine::Sprite* mSprite = nullptr;
+    engine::RefPtr<engine::Sprite> mSprite;  // held: the top layer may go first
 };
 
 // Fire balls that fly to their cells and clear them all when the last arrives.
@@ -55,13 +55,13 @@ public:
     void prepareEffect(KxClearBox* box) override;
     void runEffect() override;
     void stopEffectAction() override;
-    engine::Sprite* sprite() const { return mSprite; }
+    engine::Sprite* sprite() const { return mSprite.get(); }
 
 private:
     void effectStep();
     void stepOver();
     int mStep = 0;
-    engine::Sprite* mSprite = nullptr;
+    engine::RefPtr<engine::Sprite> mSprite;  // held: the top layer may go first
 };
 
 // The cow: it peeks in, then runs across trailing fire and clears the bottom rows.

@@ -10,6 +10,16 @@ class KxClearEffectsTest : public BoardTest {
 protected:
     KxClearEffectManager* manager() { return box->effectManager(); }
 
+    // Starts the board and one effect of each picture-making kind, a few frames in.
+    void startEffectsOfEveryKind() {
+        start();
+        manager()->perpare();
+        for (int id : {0, 1, 5, 8, 9, 11}) manager()->addEffect(id, box->tileInline(3, 3), nullptr);
+        manager()->perpareAllEffect();
+        manager()->runAllEffect();
+        step(5);
+    }
+
     // Runs one effect on the idle board as a clear would; returns the frames until
     // it ended, and the cells it flagged.
     int runOne(int id, KxCell centre, int* flagged = nullptr) {
@@ -131,12 +141,7 @@ TEST_F(KxClearEffectsTest, ASkillOnABoardWithoutColouredTilesNeverLocksIt) {
 }
 
 TEST_F(KxClearEffectsTest, DestroyingTheBoardStopsRunningEffects) {
-    start();
-    manager()->perpare();
-    for (int id : {0, 1, 5, 8, 9, 11}) manager()->addEffect(id, box->tileInline(3, 3), nullptr);
-    manager()->perpareAllEffect();
-    manager()->runAllEffect();
-    step(5);
+    startEffectsOfEveryKind();
     ASSERT_FALSE(manager()->effects().empty());
     // The board goes (its scene is replaced); the top layer and its pictures stay.
     top->retain();
@@ -145,6 +150,19 @@ TEST_F(KxClearEffectsTest, DestroyingTheBoardStopsRunningEffects) {
     // No step of any effect runs afterwards (would touch the destroyed board).
     for (int i = 0; i < 200; ++i) step();
     top->release();
+}
+
+TEST_F(KxClearEffectsTest, TheTopLayerGoingBeforeTheBoardLeavesTheEffectsSafeToStop) {
+    startEffectsOfEveryKind();
+    ASSERT_FALSE(manager()->effects().empty());
+    // The controller lets go of its top layer first (with the pictures on it),
+    // then of the board, which stops the effects still running.
+    top->removeFromParent();
+    top = nullptr;
+    box->removeFromParent();
+    box = nullptr;
+    owner.box = nullptr;
+    for (int i = 0; i < 200; ++i) step();
 }
 
 }  // namespace
