@@ -12,36 +12,41 @@ class KxConfigLayer;
 
 class KxMatchScene : public engine::Layer, public GameServerLiserner {
 public:
-  static constexpr int kDialogZOrder = 8;
-  static constexpr int kShopTag = 10001;
+    static constexpr int kDialogZOrder = 8;
+    static constexpr int kShopTag = 10001;
 
-  // A new scene holding a new lobby; the lobby rebuilds its state from the core
-  // module.
-  static engine::Scene *createScene();
-  static KxMatchScene *create();
-  bool init() override;
+    // A new scene holding a new lobby; the lobby rebuilds its state from the core module.
+    static engine::Scene* createScene();
+    static KxMatchScene* create();
+    bool init() override;
 
-  // Closing operations of the dialogs.
-  void topLayerQuit();
-  void setConfigLayer(KxConfigLayer *layer);
-  void backScene();
-  void courseLayerQuit();
-  void ClausePromptLayerQuit(bool agreed);
-  void reportLayerQuit(int button, const std::string &reason);
-  void shopLayerQuit(bool bought);
-  void coinChanged();
-  void addGlod(int n);
-  void addPower(int n);
-  void chooseLayerQuit(int characterIndex);
-  void updateShopNew();
-  void onUserDataUpdate() override;
+    // Closing operations of the dialogs.
+    void topLayerQuit();
+    void setConfigLayer(KxConfigLayer* layer);
+    void backScene();
+    void courseLayerQuit();
+    void ClausePromptLayerQuit(bool agreed);
+    void reportLayerQuit(int button, const std::string& reason);
+    void shopLayerQuit(bool bought);
+    void coinChanged();
+    void addGlod(int n);
+    void addPower(int n);
+    void chooseLayerQuit(int characterIndex);
+    void updateShopNew();
+    void onUserDataUpdate() override;
 
-  bool isBusy() const { return mBusy; }
+    bool isBusy() const { return mBusy; }
 
-  const char *getDescriptionKind() const override { return "MatchScene"; }
+    // ---- matching: state machine, peer messages, start handshake (public) ----
+    // ---- end of matching (public) ----
+
+    const char* getDescriptionKind() const override { return "MatchScene"; }
 
 protected:
-  bool mBusy = false;
-  KxConfigLayer *mConfigLayer = nullptr;
-  int mOwnCharacter = 0;
+    bool mBusy = false;
+    KxConfigLayer* mConfigLayer = nullptr;
+    int mOwnCharacter = 0;
+
+    // ---- matching: state machine, peer messages, start handshake (members) ----
+    // ---- end of matching (members) ----
 };

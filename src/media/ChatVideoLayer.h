@@ -6,18 +6,16 @@
 
 class ChatVideoLayer : public engine::Node {
 public:
-  static ChatVideoLayer *create(bool ownCamera, const engine::Size &size,
-                                const engine::Color4B &color);
-  bool init(bool ownCamera, const engine::Size &size,
-            const engine::Color4B &color);
+    static ChatVideoLayer* create(bool ownCamera, const engine::Size& size, const engine::Color4B& color);
+    bool init(bool ownCamera, const engine::Size& size, const engine::Color4B& color);
 
-  // After a frame was shown, shows only the background until the next frame.
-  void clearVideoLayer();
+    // After a frame was shown, shows only the background until the next frame.
+    void clearVideoLayer();
 
-  bool isOwnCamera() const { return mOwnCamera; }
-  const char *getDescriptionKind() const override { return "ChatVideoLayer"; }
+    bool isOwnCamera() const { return mOwnCamera; }
+    const char* getDescriptionKind() const override { return "ChatVideoLayer"; }
 
 protected:
-  bool mOwnCamera = false;
-  engine::Color4B mColor;
+    bool mOwnCamera = false;
+    engine::Color4B mColor;
 };

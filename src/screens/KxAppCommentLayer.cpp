@@ -2,8 +2,6 @@
 
 #include "engine/base/Ref.h"
 
-KxAppCommentLayer *KxAppCommentLayer::create() {
-  return engine::createAutoreleased<KxAppCommentLayer>();
-}
+KxAppCommentLayer* KxAppCommentLayer::create() { return engine::createAutoreleased<KxAppCommentLayer>(); }
 
 bool KxAppCommentLayer::init() { return Layer::init(); }

@@ -6,10 +6,10 @@ class KxMatchScene;
 
 class KxAppCommentLayer : public engine::Layer {
 public:
-  static KxAppCommentLayer *create();
-  bool init() override;
-  const char *getDescriptionKind() const override { return "AppCommentLayer"; }
+    static KxAppCommentLayer* create();
+    bool init() override;
+    const char* getDescriptionKind() const override { return "AppCommentLayer"; }
 
 protected:
-  KxMatchScene *mMatchScene = nullptr;
+    KxMatchScene* mMatchScene = nullptr;
 };

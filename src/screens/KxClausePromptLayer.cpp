@@ -2,8 +2,6 @@
 
 #include "engine/base/Ref.h"
 
-KxClausePromptLayer *KxClausePromptLayer::create() {
-  return engine::createAutoreleased<KxClausePromptLayer>();
-}
+KxClausePromptLayer* KxClausePromptLayer::create() { return engine::createAutoreleased<KxClausePromptLayer>(); }
 
 bool KxClausePromptLayer::init() { return Layer::init(); }

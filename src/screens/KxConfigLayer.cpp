@@ -2,11 +2,10 @@
 
 #include "engine/base/Ref.h"
 
-KxConfigLayer *KxConfigLayer::create(KxMatchScene *owner) {
-  KxConfigLayer *layer = engine::createAutoreleased<KxConfigLayer>();
-  if (layer)
-    layer->mMatchScene = owner;
-  return layer;
+KxConfigLayer* KxConfigLayer::create(KxMatchScene* owner) {
+    KxConfigLayer* layer = engine::createAutoreleased<KxConfigLayer>();
+    if (layer) layer->mMatchScene = owner;
+    return layer;
 }
 
 bool KxConfigLayer::init() { return Layer::init(); }

@@ -2,8 +2,6 @@
 
 #include "engine/base/Ref.h"
 
-KxCourseLayer *KxCourseLayer::create() {
-  return engine::createAutoreleased<KxCourseLayer>();
-}
+KxCourseLayer* KxCourseLayer::create() { return engine::createAutoreleased<KxCourseLayer>(); }
 
 bool KxCourseLayer::init() { return Layer::init(); }

@@ -2,22 +2,19 @@
 
 #include "engine/base/Ref.h"
 
-engine::Scene *KxMobileLoginScene::createScene(bool flag) {
-  engine::Scene *scene = engine::Scene::create();
-  if (!scene)
-    return nullptr;
-  if (KxMobileLoginScene *layer = create(flag))
-    scene->addChild(layer);
-  return scene;
+engine::Scene* KxMobileLoginScene::createScene(bool flag) {
+    engine::Scene* scene = engine::Scene::create();
+    if (!scene) return nullptr;
+    if (KxMobileLoginScene* layer = create(flag)) scene->addChild(layer);
+    return scene;
 }
 
-KxMobileLoginScene *KxMobileLoginScene::create(bool flag) {
-  return engine::createAutoreleased<KxMobileLoginScene>(flag);
+KxMobileLoginScene* KxMobileLoginScene::create(bool flag) {
+    return engine::createAutoreleased<KxMobileLoginScene>(flag);
 }
 
 bool KxMobileLoginScene::init(bool flag) {
-  if (!Layer::init())
-    return false;
-  mFlag = flag;
-  return true;
+    if (!Layer::init()) return false;
+    mFlag = flag;
+    return true;
 }

@@ -4,12 +4,12 @@
 
 class KxMobileLoginScene : public engine::Layer {
 public:
-  // The lobby passes false after a log-out, a kick or a report.
-  static engine::Scene *createScene(bool flag);
-  static KxMobileLoginScene *create(bool flag);
-  bool init(bool flag);
-  const char *getDescriptionKind() const override { return "MobileLoginScene"; }
+    // The lobby passes false after a log-out, a kick or a report.
+    static engine::Scene* createScene(bool flag);
+    static KxMobileLoginScene* create(bool flag);
+    bool init(bool flag);
+    const char* getDescriptionKind() const override { return "MobileLoginScene"; }
 
 protected:
-  bool mFlag = false;
+    bool mFlag = false;
 };

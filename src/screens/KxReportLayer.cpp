@@ -2,8 +2,6 @@
 
 #include "engine/base/Ref.h"
 
-KxReportLayer *KxReportLayer::create() {
-  return engine::createAutoreleased<KxReportLayer>();
-}
+KxReportLayer* KxReportLayer::create() { return engine::createAutoreleased<KxReportLayer>(); }
 
 bool KxReportLayer::init() { return Layer::init(); }

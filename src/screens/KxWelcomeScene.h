@@ -5,12 +5,12 @@
 
 class KxWelcomeScene : public engine::Layer {
 public:
-  // mode 0: a cold start.
-  static engine::Scene *createScene(int mode);
-  static KxWelcomeScene *create(int mode);
-  bool init(int mode);
-  const char *getDescriptionKind() const override { return "WelcomeScene"; }
+    // mode 0: a cold start.
+    static engine::Scene* createScene(int mode);
+    static KxWelcomeScene* create(int mode);
+    bool init(int mode);
+    const char* getDescriptionKind() const override { return "WelcomeScene"; }
 
 protected:
-  int mMode = 0;
+    int mMode = 0;
 };

@@ -2,8 +2,6 @@
 
 #include "engine/base/Ref.h"
 
-KxChooseLayer *KxChooseLayer::create() {
-  return engine::createAutoreleased<KxChooseLayer>();
-}
+KxChooseLayer* KxChooseLayer::create() { return engine::createAutoreleased<KxChooseLayer>(); }
 
 bool KxChooseLayer::init() { return Layer::init(); }

@@ -2,8 +2,6 @@
 
 #include "engine/base/Ref.h"
 
-KxGameRecordLayer *KxGameRecordLayer::create() {
-  return engine::createAutoreleased<KxGameRecordLayer>();
-}
+KxGameRecordLayer* KxGameRecordLayer::create() { return engine::createAutoreleased<KxGameRecordLayer>(); }
 
 bool KxGameRecordLayer::init() { return Layer::init(); }

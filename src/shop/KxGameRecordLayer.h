@@ -6,10 +6,10 @@ class KxMatchScene;
 
 class KxGameRecordLayer : public engine::Layer {
 public:
-  static KxGameRecordLayer *create();
-  bool init() override;
-  const char *getDescriptionKind() const override { return "GameRecordLayer"; }
+    static KxGameRecordLayer* create();
+    bool init() override;
+    const char* getDescriptionKind() const override { return "GameRecordLayer"; }
 
 protected:
-  KxMatchScene *mMatchScene = nullptr;
+    KxMatchScene* mMatchScene = nullptr;
 };

@@ -2,8 +2,6 @@
 
 #include "engine/base/Ref.h"
 
-KxRandomRewardsLayer *KxRandomRewardsLayer::create() {
-  return engine::createAutoreleased<KxRandomRewardsLayer>();
-}
+KxRandomRewardsLayer* KxRandomRewardsLayer::create() { return engine::createAutoreleased<KxRandomRewardsLayer>(); }
 
 bool KxRandomRewardsLayer::init() { return Layer::init(); }

@@ -2,9 +2,7 @@
 
 #include "engine/base/Ref.h"
 
-KxShopLayer *KxShopLayer::create() {
-  return engine::createAutoreleased<KxShopLayer>();
-}
+KxShopLayer* KxShopLayer::create() { return engine::createAutoreleased<KxShopLayer>(); }
 
 bool KxShopLayer::init() { return Layer::init(); }
 
