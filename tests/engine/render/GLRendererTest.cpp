@@ -58,6 +58,10 @@ protected:
         SceneTest::SetUp();
         ASSERT_NE(gl::Context::get(), nullptr) << gl::Context::lastError();
     }
+    void TearDown() override {
+        director().setRenderer(nullptr);
+        SceneTest::TearDown();
+    }
     Node* root() {
         Node* n = Node::create();
         n->setAnchorPoint(Vec2());
