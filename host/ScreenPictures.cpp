@@ -79,13 +79,11 @@ void ScreenPictures::afterFrame() {
 }
 
 void ScreenPictures::write(const std::string& what) {
-    std::vector<std::uint8_t> rgba;
-    int w = 0, h = 0;
-    if (!engine::readScreenPixels(rgba, w, h)) return;
+    if (!engine::Director::instance().getRenderer().drawsPixels()) return;
     char name[64];
     std::snprintf(name, sizeof name, "%03zu-", written_ + 1);
     const std::string path = dir_ + name + what + ".png";
-    if (engine::writePixels(path, rgba.data(), w, h)) {
+    if (engine::writeScreen(path)) {
         ++written_;
         std::printf("screen picture: %s\n", path.c_str());
     }

@@ -47,6 +47,9 @@ public:
     bool saveToFile(const std::string& path) const;
     // The PNG bytes of the picture; empty on failure.
     std::string encodePng() const;
+    // The PNG bytes of width × height RGBA pixels, rows from the top (or from the
+    // bottom, as GL reads them); empty on failure.
+    static std::string encodePngRows(const std::uint8_t* rgba, int width, int height, bool bottomUp);
 
 private:
     bool decodePng(const std::uint8_t* bytes, std::size_t size);

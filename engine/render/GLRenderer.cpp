@@ -34,6 +34,17 @@ void main() {
 const char* const kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+// For stencils with an alpha threshold (a discard slows every fragment, so apart).
+const char* const kAlphaTestFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
 uniform float u_alphaThreshold;
 varying vec2 v_texCoord;
 varying vec4 v_color;
@@ -77,9 +88,13 @@ std::unique_ptr<GLRenderer> GLRenderer::create() {
 bool GLRenderer::setUp() {
     Texture2D::setBackendRelease(&releaseTextureName);
     program_ = gl::Program::create(kVertexShader, kFragmentShader);
-    if (!program_) return false;
-    textureUniform_ = program_->uniformLocation("u_texture");
-    thresholdUniform_ = program_->uniformLocation("u_alphaThreshold");
+    alphaTestProgram_ = gl::Program::create(kVertexShader, kAlphaTestFragmentShader);
+    if (!program_ || !alphaTestProgram_) return false;
+    thresholdUniform_ = alphaTestProgram_->uniformLocation("u_alphaThreshold");
+    for (gl::Program* p : {program_.get(), alphaTestProgram_.get()}) {
+        glUseProgram(p->name());
+        glUniform1i(p->uniformLocation("u_texture"), 0);
+    }
     GLuint white = 0;
     glGenTextures(1, &white);
     glBindTexture(GL_TEXTURE_2D, white);
@@ -229,7 +244,8 @@ unsigned GLRenderer::textureName(Texture2D* texture) {
 
 void GLRenderer::bindDefaultState() {
     program_->apply(projection_, AffineTransform::identity());
-    glUniform1i(textureUniform_, 0);
+    alphaTestOn_ = false;
+    mvpSet_ = false;
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glEnableVertexAttribArray(gl::kSlotPosition);
@@ -255,7 +271,18 @@ void GLRenderer::flushBatch() {
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         boundBlend_ = blend;
     }
-    if (batchState_.alphaThreshold != boundThreshold_) {
+    const bool alphaTest = batchState_.alphaThreshold >= 0;
+    if (alphaTest != alphaTestOn_) {
+        gl::Program* p = alphaTest ? alphaTestProgram_.get() : program_.get();
+        if (alphaTest && !mvpSet_) {
+            p->apply(projection_, AffineTransform::identity());
+            mvpSet_ = true;
+        } else {
+            glUseProgram(p->name());
+        }
+        alphaTestOn_ = alphaTest;
+    }
+    if (alphaTest && batchState_.alphaThreshold != boundThreshold_) {
         glUniform1f(thresholdUniform_, batchState_.alphaThreshold);
         boundThreshold_ = batchState_.alphaThreshold;
     }
@@ -375,7 +402,7 @@ void GLRenderer::execute() {
     gl::checkErrors("frame");
 }
 
-bool GLRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+bool GLRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height, bool bottomUp) const {
     if (!framebufferReady_ || width_ <= 0 || height_ <= 0) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     const std::size_t row = static_cast<std::size_t>(width_) * 4;
@@ -384,7 +411,7 @@ bool GLRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // GL's first row is the bottom one.
     std::vector<std::uint8_t> tmp(row);
-    for (int y = 0; y < height_ / 2; ++y) {
+    for (int y = 0; !bottomUp && y < height_ / 2; ++y) {
         std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * row;
         std::uint8_t* b = rgba.data() + static_cast<std::size_t>(height_ - 1 - y) * row;
         std::memcpy(tmp.data(), a, row);

@@ -34,8 +34,9 @@ public:
     // The framebuffer's size in pixels (0 × 0 before the first frame).
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
-    // The pixels of the last frame drawn: width × height RGBA, rows from the top.
-    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+    // The pixels of the last frame drawn: width × height RGBA, rows from the top
+    // (from the bottom, as GL has them, when bottomUp).
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height, bool bottomUp = false) const;
     // The GL name of a texture, uploaded (again) as needed; the white texture for null.
     unsigned textureName(Texture2D* texture);
 
@@ -59,8 +60,9 @@ private:
 
     unsigned framebuffer_ = 0, colorTexture_ = 0, stencilBuffer_ = 0, whiteTexture_ = 0;
     int width_ = 0, height_ = 0;
-    RefPtr<gl::Program> program_;
-    int textureUniform_ = -1, thresholdUniform_ = -1;
+    RefPtr<gl::Program> program_, alphaTestProgram_;
+    int thresholdUniform_ = -1;
+    bool alphaTestOn_ = false, mvpSet_ = false;
     Color4B clear_{0, 0, 0, 255};
     bool framebufferReady_ = false;
     bool hasGlobalZ_ = false;

@@ -22,7 +22,11 @@ void captureScreen(const std::string& path, CaptureCallback done);
 // false under a renderer that makes none.
 bool readScreenPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
-// Writes RGBA pixels (rows from the top) as PNG or JPEG by the name's extension.
-bool writePixels(const std::string& path, const std::uint8_t* rgba, int width, int height);
+// Writes RGBA pixels (rows from the top, or from the bottom when bottomUp) as PNG
+// or JPEG by the name's extension, replacing the file atomically.
+bool writePixels(const std::string& path, const std::uint8_t* rgba, int width, int height, bool bottomUp = false);
+
+// The director's frame as drawn, written to the file; false without pixels.
+bool writeScreen(const std::string& path);
 
 }  // namespace engine
