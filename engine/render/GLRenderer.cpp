@@ -1,6 +1,7 @@
 #include "engine/render/GLRenderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/render/GLContext.h"
 
@@ -56,6 +57,11 @@ void main() {
 )";
 
 void releaseTextureName(unsigned name) {
+    // GL names go back on the main thread, where the context is current.
+    if (!MainThread::instance().isMainThread()) {
+        MainThread::instance().post([name] { releaseTextureName(name); });
+        return;
+    }
     if (gl::Context::exists()) {
         GLuint n = name;
         glDeleteTextures(1, &n);
