@@ -19,6 +19,8 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/text/Label.h"
 #include "engine/text/LabelAtlas.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/TableView.h"
 #include "tests/support/GLFrame.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +228,49 @@ TEST_F(GLRendererTest, NestedClippingShowsTheIntersection) {
     EXPECT_EQ(frame.at(6, 6)[1], 0);
     EXPECT_EQ(frame.at(1, 1)[1], 0);
     EXPECT_EQ(frame.countLit(), 16);
+}
+
+// Cells wider and taller in all than the view: only the view's rectangle shows them.
+class BarCells : public TableViewDataSource {
+public:
+    Size cellSizeForTable(TableView*) override { return Size(40, 10); }
+    long numberOfCellsInTableView(TableView*) override { return 6; }
+    TableViewCell* tableCellAtIndex(TableView* table, long) override {
+        TableViewCell* cell = table->dequeueCell();
+        if (!cell) {
+            cell = TableViewCell::create();
+            LayerColor* bar = LayerColor::create(Color4B(255, 255, 0, 255), 60, 10);
+            bar->setPosition(-10, 0);
+            cell->addChild(bar);
+        }
+        return cell;
+    }
+};
+
+TEST_F(GLRendererTest, TableViewsClipTheirCells) {
+    GLFrame frame(64, 64);
+    BarCells cells;
+    TableView* table = TableView::create(&cells, Size(40, 30));
+    table->setAnchorPoint(Vec2());
+    table->setPosition(10, 10);
+    table->reloadData();
+    frame.draw(table);
+    EXPECT_EQ(frame.countLit(), 40 * 30);
+    EXPECT_EQ(frame.at(12, 50)[0], 255);  // inside the view (y from the top)
+    EXPECT_EQ(frame.at(5, 50)[0], 0);     // the bar's left end, outside
+    EXPECT_EQ(frame.at(12, 20)[0], 0);    // cells above the view
+}
+
+TEST_F(GLRendererTest, EditBoxShowsItsBackgroundAndText) {
+    GLFrame frame(120, 40);
+    EditBox* box = EditBox::create(Size(120, 40), Scale9Sprite::create());
+    ASSERT_NE(box, nullptr);
+    box->setAnchorPoint(Vec2());
+    box->setFont("Arial", 20);
+    box->setFontColor(Color3B(255, 255, 255));
+    box->setText("typed");
+    frame.draw(box);
+    EXPECT_GT(frame.countLit(128), 30);
 }
 
 TEST_F(GLRendererTest, ProgressTimersShowTheirShare) {
