@@ -45,7 +45,7 @@ SIZES = [
     (r'(btn|button)', (200, 80)),
     (r'(head|avatar|photo)', (100, 100)),
     (r'(icon|flag|star|heart|coin)', (64, 64)),
-    (r'(^nk_|tile|cell|^xh|effect|^te_)', (90, 90)),
+    (r'(^nk_|tile|cell|^xh|effect|spark|^te_)', (90, 90)),
     (r'^sd_', (100, 100)),
     (r'(_cn|_en|_ar)\.', (240, 64)),
     (r'^[a-z]+\.(png|jpg)$', (240, 300)),
