@@ -1,5 +1,6 @@
 // The placeholder resource generator, run on a small code folder: every resource
 // the code names comes out readable by the engine.
+#include "engine/base/Ref.h"
 #include "engine/data/PropertyList.h"
 #include "engine/graphics/Image.h"
 #include "engine/nodes/Armature.h"
@@ -34,7 +35,10 @@ protected:
                 "label->setString(KxLocalize::locString(\"loginFailedTip\"));\n"
                 "const char* const kSampleKeys[] = {\"pet01Name\", \"skill0\"};\n";
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override {
+        engine::AutoreleasePool::instance().drain();
+        fs::remove_all(root);
+    }
     void generate() {
         const char* sourceDir = std::getenv("TD_SOURCE_DIR");
         ASSERT_NE(sourceDir, nullptr);
