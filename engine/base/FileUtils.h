@@ -40,10 +40,12 @@ public:
     // Makes the folder and missing parents with the given mode (the file-creation
     // mask is never changed). True when it exists as a folder afterwards.
     static bool createDirectories(const std::string& dir, unsigned mode = 0700);
-    // Writes the bytes to "<path>.tmp", flushes them to disk and renames over the
-    // target, so the file is always either the old or the new one. False on any failure,
-    // in which case no temporary file is left behind; a temporary left by a killed
-    // writer is replaced by the next write.
+    // Writes the bytes to a temporary of this writer's own beside the target
+    // ("<path>.tmp.<pid>.<n>", locked while in use), flushes them to disk and
+    // renames it over the target, so the file is always either the old or a new
+    // one whole, however many processes write it. False on any failure, in which
+    // case no temporary is left behind; temporaries that killed writers left are
+    // removed by the next write of the same target.
     static bool writeFileAtomic(const std::string& path, std::string_view bytes, unsigned mode = 0600);
     static bool removeFile(const std::string& path);
 

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/data/TempDir.h"
+
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,11 +67,60 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesWholeAndKeepsBinaryBytes) {
 }
 
 TEST_F(FileUtilsTest, StaleTemporaryOfAKilledWriterDoesNotPileUp) {
-    put("h.plist.tmp", "half a fi");
+    // A writer killed while its temporary was open leaves it unlocked.
+    const std::string killed = "h.plist.tmp.4242.7";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int fd = ::open((root_ + killed).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(fd, "half", 4) != 4) _exit(1);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    // A writer that is still at work holds its temporary locked.
+    const std::string live = "h.plist.tmp.4243.0";
+    put(live, "busy");
+    int liveFd = ::open((root_ + live).c_str(), O_RDONLY);
+    ASSERT_GE(liveFd, 0);
+    ASSERT_EQ(flock(liveFd, LOCK_EX), 0);
+    put("h.plist.tmp", "half a fi");  // the older fixed name
+    put("h.plist.tmpx", "another file");
     put("h.plist", "whole");
     auto& f = engine::FileUtils::instance();
     EXPECT_EQ(*f.getFileData(root_ + "h.plist"), "whole");
     EXPECT_FALSE(f.isFileExist(root_ + "h.plist.tmp"));
+    EXPECT_FALSE(f.isFileExist(root_ + killed));
+    EXPECT_TRUE(f.isFileExist(root_ + live));
+    EXPECT_TRUE(f.isFileExist(root_ + "h.plist.tmpx"));
+    ::close(liveFd);
+}
+
+TEST_F(FileUtilsTest, WritersInTwoProcessesNeverPublishAHalfWrittenFile) {
+    const std::string target = root_ + "gameRecord.plist";
+    constexpr std::size_t kSize = 64 * 1024;
+    auto writer = [&](char fill) {
+        int bad = 0;
+        for (int i = 0; i < 300; ++i) {
+            if (!engine::FileUtils::writeFileAtomic(target, std::string(kSize, fill))) ++bad;
+            std::optional<std::string> now = engine::FileUtils::instance().getFileData(target);
+            if (!now || now->size() != kSize || now->find_first_not_of(now->front()) != std::string::npos) ++bad;
+        }
+        _exit(bad > 0 ? 1 : 0);
+    };
+    pid_t a = fork();
+    ASSERT_GE(a, 0);
+    if (a == 0) writer('a');
+    pid_t b = fork();
+    ASSERT_GE(b, 0);
+    if (b == 0) writer('b');
+    for (pid_t pid : {a, b}) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed or a half file was seen";
+    }
+    EXPECT_EQ(testutil::filesIn(root_), std::vector<std::string>{"gameRecord.plist"});
 }
 
 TEST_F(FileUtilsTest, AtomicWriteIntoMissingFolderFailsAndLeavesNothing) {
