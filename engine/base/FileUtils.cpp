@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <ftw.h>
 #include <atomic>
 #include <dirent.h>
 #include <sys/file.h>
@@ -90,16 +91,35 @@ std::optional<std::string> FileUtils::getFileData(const std::string& path) const
     return out;
 }
 
+namespace {
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+
+void removeMadeFolderAtExit() { FileUtils::instance().removeMadeWritableFolder(); }
+
+}  // namespace
+
 const std::string& FileUtils::writablePath() {
     if (writablePath_.empty()) {
         if (const char* env = std::getenv("TD_WRITABLE_DIR"); env && *env) {
             writablePath_ = withSlash(env);
+            createDirectories(writablePath_);
         } else {
+            // A fresh folder of this process's own (mkdtemp makes it 0700), gone at
+            // exit: handlers registered now run after the destructors of objects
+            // made later, the user-defaults store's last flush among them.
             const char* tmp = std::getenv("TMPDIR");
-            writablePath_ = withSlash(std::string(tmp && *tmp ? tmp : "/tmp") + "/td-writable-" +
-                                      std::to_string(::getpid()));
+            std::string made = tmp && *tmp ? tmp : "/tmp";
+            while (made.size() > 1 && made.back() == '/') made.pop_back();
+            made += made == "/" ? "td-writable-XXXXXX" : "/td-writable-XXXXXX";
+            if (::mkdtemp(made.data())) {
+                madeFolder_ = made;
+                madeBy_ = ::getpid();
+                static const bool registered = std::atexit(removeMadeFolderAtExit) == 0;
+                (void)registered;
+            }
+            writablePath_ = withSlash(made);
         }
-        createDirectories(writablePath_);
     }
     return writablePath_;
 }
@@ -107,6 +127,13 @@ const std::string& FileUtils::writablePath() {
 void FileUtils::setWritablePath(const std::string& dir) {
     writablePath_ = withSlash(dir);
     createDirectories(writablePath_);
+}
+
+void FileUtils::removeMadeWritableFolder() {
+    // A forked child leaves its parent's folder alone.
+    if (madeFolder_.empty() || madeBy_ != ::getpid()) return;
+    ::nftw(madeFolder_.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    madeFolder_.clear();
 }
 
 bool FileUtils::createDirectories(const std::string& dir, unsigned mode) {

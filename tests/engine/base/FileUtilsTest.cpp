@@ -135,4 +135,47 @@ TEST_F(FileUtilsTest, CreatedFoldersAreOwnerOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
+// The writable folder of a child run that ends through exit() (its exit
+// handlers included), or "" when the run failed; a fresh folder must be the
+// child's own with mode 0700.
+std::string writableFolderOfAChild(const std::string& root, const char* given) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("TMPDIR", root.c_str(), 1);
+        if (given) setenv("TD_WRITABLE_DIR", given, 1);
+        else unsetenv("TD_WRITABLE_DIR");
+        const std::string dir = engine::FileUtils::instance().writablePath();
+        struct stat st {};
+        if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 0777) != 0700 ||
+            st.st_uid != geteuid())
+            _exit(1);
+        if (!engine::FileUtils::writeFileAtomic(dir + "UserDefaults.db", "settings") ||
+            !engine::FileUtils::writeFileAtomic(root + "made", dir))
+            _exit(1);
+        std::exit(0);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
+    return engine::FileUtils::instance().getFileData(root + "made").value_or("");
+}
+
+TEST_F(FileUtilsTest, TheDefaultWritableFolderIsFreshPrivateAndGoneAtExit) {
+    auto& f = engine::FileUtils::instance();
+    // A folder under the usual name made by someone else beforehand is not taken.
+    ASSERT_TRUE(engine::FileUtils::createDirectories(root_ + "td-writable-1", 0777));
+    std::vector<std::string> made;
+    for (int run = 0; run < 2; ++run) {
+        const std::string dir = writableFolderOfAChild(root_, nullptr);
+        ASSERT_EQ(dir.rfind(root_ + "td-writable-", 0), 0u) << dir;
+        EXPECT_FALSE(f.isDirectoryExist(dir)) << "left behind: " << dir;
+        made.push_back(dir);
+    }
+    EXPECT_NE(made[0], made[1]);
+    EXPECT_TRUE(f.isDirectoryExist(root_ + "td-writable-1"));
+
+    const std::string given = root_ + "given/";
+    EXPECT_EQ(writableFolderOfAChild(root_, given.c_str()), given);
+    EXPECT_EQ(*f.getFileData(given + "UserDefaults.db"), "settings");
+}
+
 }  // namespace
