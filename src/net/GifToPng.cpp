@@ -122,7 +122,7 @@ struct PngPlan {
     int colorType;
     int interlace;
     bool phys;
-    png_uint_32 physX;
+    png_uint_32 physY;
     bool offs;
     png_int_32 left;
     png_int_32 top;
@@ -475,6 +475,7 @@ int GifConversion::decodeLzwByte() {
                 code = readLzwCode(d.codeSize);
             } while (code == d.clearCode);
             if (code < 0) return code;
+            if (code == d.endCode) continue;  // the image data end here
             d.firstCode = d.oldCode = code;
             return code;
         }
@@ -751,7 +752,8 @@ void GifConversion::planPng(const GifScreen& screen, const GifImage& image, PngP
 
     if (screen.aspect != 0 && screen.aspect != 49) {
         plan.phys = true;
-        plan.physX = png_uint_32(screen.aspect + 15);
+        // The aspect byte gives a pixel's width over its height as (aspect + 15) / 64.
+        plan.physY = png_uint_32(screen.aspect + 15);
     }
     if (image.left > 0 && image.top > 0) {
         plan.offs = true;
@@ -824,7 +826,7 @@ WriteResult GifConversion::writeWithLibpng(const PngPlan* plan, size_t start, si
     png_init_io(png, out);
     png_set_IHDR(png, info, png_uint_32(plan->width), png_uint_32(plan->height), plan->depth, plan->colorType,
                  plan->interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (plan->phys) png_set_pHYs(png, info, plan->physX, 64, PNG_RESOLUTION_UNKNOWN);
+    if (plan->phys) png_set_pHYs(png, info, 64, plan->physY, PNG_RESOLUTION_UNKNOWN);
     if (plan->offs) png_set_oFFs(png, info, plan->left, plan->top, PNG_OFFSET_PIXEL);
     if (plan->bkgd) png_set_bKGD(png, info, &plan->background);
     if (plan->trns) {

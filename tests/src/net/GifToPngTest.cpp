@@ -295,7 +295,8 @@ TEST_F(GifToPngTest, OffsetsPhysicalSizeAndBackground) {
         }
         const Chunk* phys = findChunk(chunks_, "pHYs");
         ASSERT_NE(nullptr, phys);
-        EXPECT_EQ((std::vector<int>{0, 0, 0, 16, 0, 0, 0, 64, 0}), bytesOf(phys->data));
+        // Aspect byte 1: a pixel is (1 + 15) / 64 as wide as it is high.
+        EXPECT_EQ((std::vector<int>{0, 0, 0, 64, 0, 0, 0, 16, 0}), bytesOf(phys->data));
         ASSERT_NE(nullptr, findChunk(chunks_, "bKGD"));
         EXPECT_EQ(std::vector<int>{3}, bytesOf(chunkData("bKGD")));
         gifConvertResetInterlace();
@@ -549,6 +550,34 @@ TEST_F(GifToPngTest, FrameWhoseDataEndEarlyIsDroppedAndReadingGoesOn) {
     Decoded d = convertOk(b.trailer().bytes());
     EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("partial data of a broken image"));
     EXPECT_EQ((std::vector<int>{3, 0, 3}), d.pixels);
+}
+
+TEST_F(GifToPngTest, AnEndCodeRightAfterAClearCodeEndsTheImageData) {
+    // Minimum code size 3 (clear code 8, end code 9, four-bit codes) with a map of
+    // 16 colours, so the end code would fit the map as a colour.
+    struct Case {
+        const char* name;
+        int width;
+        Bytes codes;  // packed four-bit codes
+    } cases[] = {
+        {"clear, end", 1, {0x98}},
+        {"clear, 1, clear, end", 2, {0x18, 0x98}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GifBuilder b;
+        b.screen(4, 1, colourMap(16));
+        b.image(ImageSpec().sized(3, 1).with(Bytes{3, 0, 3}).code(3));
+        Bytes frame{',', 0, 0, 0, 0, uint8_t(c.width), 0, 1, 0, 0, 3, uint8_t(c.codes.size())};
+        frame.insert(frame.end(), c.codes.begin(), c.codes.end());
+        frame.push_back(0);
+        b.raw(frame);
+        testing::internal::CaptureStderr();
+        Decoded d = convertOk(b.trailer().bytes());
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ((std::vector<int>{3, 0, 3}), d.pixels) << "the broken frame is dropped";
+        gifConvertResetInterlace();
+    }
 }
 
 TEST_F(GifToPngTest, StreamWithoutLeadingClearCodeDecodes) {
