@@ -488,19 +488,30 @@ TEST_F(CaptureTest, NineSliceKeepsTheCornersAndStretchesTheCentre) {
     EXPECT_TRUE(near(frame.at(4, 0), texel(1, 0), 1));
 }
 
-TEST_F(CaptureTest, SkeletalAnimationsDrawTheirPictureOverTheirContent) {
-    const std::string pic = writePicture(dir + "skarn.png", 2, 2, [](int, int) { return Rgba{255, 0, 255, 255}; });
+TEST_F(CaptureTest, SkeletalAnimationsDrawThePictureOfTheirCurrentFrame) {
+    const std::string still = writePicture(dir + "skarn.png", 2, 2, [](int, int) { return Rgba{255, 0, 255, 255}; });
+    const std::string first = writePicture(dir + "m1.png", 2, 2, [](int, int) { return Rgba{255, 0, 0, 255}; });
+    const std::string second = writePicture(dir + "m2.png", 2, 2, [](int, int) { return Rgba{0, 255, 0, 255}; });
     auto& data = ArmatureDataManager::instance();
     ASSERT_TRUE(data.addArmatureData(R"({"armatures": [{"name": "skarn_pic", "width": 6, "height": 4, "picture": ")" +
-                                         pic + R"(", "movements": [{"name": "m", "frames": 10}]}]})",
+                                         still + R"(", "movements": [{"name": "m", "frames": 10, "pictures": [")" +
+                                         first + R"(", ")" + second + R"("]}]}]})",
                                      "test"));
     Armature* arm = Armature::create("skarn_pic");
     ASSERT_NE(arm, nullptr);
     arm->setAnchorPoint(Vec2());
     GLFrame frame(8, 4);
     frame.draw(arm);
-    EXPECT_TRUE(near(frame.at(5, 2), {255, 0, 255, 255}, 1));
+    EXPECT_TRUE(near(frame.at(5, 2), {255, 0, 255, 255}, 1)) << "no movement: the armature's picture";
     EXPECT_EQ(frame.at(7, 2)[0], 0);
+    arm->onEnter();
+    ASSERT_TRUE(arm->getAnimation()->play("m"));
+    frame.draw(arm);
+    EXPECT_TRUE(near(frame.at(1, 1), {255, 0, 0, 255}, 1));
+    for (int i = 0; i < 6; ++i) arm->getAnimation()->advance(1.f / 60);
+    frame.draw(arm);
+    EXPECT_TRUE(near(frame.at(1, 1), {0, 255, 0, 255}, 1)) << "frame " << arm->getAnimation()->getCurrentFrameIndex();
+    arm->onExit();
     data.removeAll();
 }
 
