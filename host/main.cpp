@@ -8,6 +8,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/data/UserDefaults.h"
 #include "engine/nodes/SceneDump.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Scene.h"
@@ -26,6 +27,16 @@
 #include <memory>
 
 namespace {
+
+// Ends a run whose JVM or network threads may still be running, skipping exit
+// handlers: the settings are flushed and a writable folder the run made goes.
+[[noreturn]] void endRun(int rc) {
+    engine::UserDefaults::instance().flush();
+    engine::FileUtils::instance().removeMadeWritableFolder();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(rc);
+}
 
 // The pictures the options ask for: the screens as the run goes, and the capture at the end.
 class Pictures {
@@ -90,7 +101,7 @@ int main(int argc, char** argv) {
             phone::PhoneShell shell;
             std::vector<std::string> jvm;
             if (!options.authCode.empty()) jvm.push_back("-Dtileduel.phone.authCode=" + options.authCode);
-            if (!shell.start(true, jvm) || !shell.running() || !shell.playHeadlessPhone()) return 1;
+            if (!shell.start(true, jvm) || !shell.running() || !shell.playHeadlessPhone()) endRun(1);
             host::LoginOptions login{static_cast<int>(options.provider), 30.0, nullptr};
             if (options.match) {
                 const std::string word = options.word;
@@ -100,9 +111,8 @@ int main(int argc, char** argv) {
         }
         pictures.finish();
         engine::Director::instance().reset();
-        std::fflush(stdout);
         // The shell's and the network library's threads run to the end of the process.
-        std::_Exit(rc);
+        endRun(rc);
     }
     if (options.duel) {
         // The duel needs no shell; the launch sets up the screen, folders and sound.
@@ -117,7 +127,7 @@ int main(int argc, char** argv) {
         return rc;
     }
     phone::PhoneShell shell;
-    if (!shell.start(options.withShell)) return 1;
+    if (!shell.start(options.withShell)) endRun(1);
 
     PindrokeApplication app;
     if (!options.language.empty()) app.setDeviceLanguageCode(options.language);
