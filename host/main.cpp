@@ -10,6 +10,7 @@
 #include "engine/base/Random.h"
 #include "engine/data/UserDefaults.h"
 #include "engine/nodes/SceneDump.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Director.h"
 #include "host/FrameClock.h"
@@ -18,9 +19,12 @@
 #include "host/HeadlessMatch.h"
 #include "host/PhoneOptions.h"
 #include "host/PhoneShell.h"
+#include "host/ScreenPictures.h"
 #include "src/core/PindrokeApplication.h"
 #include "src/core/PindrokeModule.h"
 #include "src/data/KxLocalize.h"
+
+#include <memory>
 
 namespace {
 
@@ -33,6 +37,37 @@ namespace {
     std::fflush(stderr);
     std::_Exit(rc);
 }
+
+// The pictures the options ask for: the screens as the run goes, and the capture at the end.
+class Pictures {
+public:
+    explicit Pictures(const phone::PhoneOptions& o) : captureFile_(o.captureFile) {
+        if (!o.screensDir.empty()) {
+            screens_ = std::make_unique<phone::ScreenPictures>(o.screensDir);
+            screens_->start();
+        }
+    }
+    // Before the director is reset.
+    void finish() {
+        if (screens_) screens_->finish();
+        screens_.reset();
+        if (captureFile_.empty()) return;
+        bool done = false, ok = false;
+        engine::captureScreen(captureFile_, [&](bool succeeded, const std::string&) {
+            done = true;
+            ok = succeeded;
+        });
+        // The picture is taken after the next frame is drawn; its completion comes a frame later.
+        auto& d = engine::Director::instance();
+        for (int i = 0; i < 3 && !done; ++i) d.step(d.getAnimationInterval());
+        std::printf("capture: %s %s\n", captureFile_.c_str(), ok ? "written" : "failed");
+        captureFile_.clear();
+    }
+
+private:
+    std::unique_ptr<phone::ScreenPictures> screens_;
+    std::string captureFile_;
+};
 
 }  // namespace
 
@@ -47,6 +82,11 @@ int main(int argc, char** argv) {
         std::printf("%s", phone::usage().c_str());
         return 0;
     }
+    if (!phone::chooseRenderer(options.renderer, !options.screensDir.empty() || !options.captureFile.empty(), error)) {
+        std::fprintf(stderr, "headless phone: %s\n", error.c_str());
+        return 1;
+    }
+    Pictures pictures(options);
     if (options.login || options.peer || options.match) {
         if (!options.dataDir.empty()) {
             engine::FileUtils::instance().createDirectories(options.dataDir, 0700);
@@ -69,6 +109,7 @@ int main(int argc, char** argv) {
             }
             rc = host::runLogin(login);
         }
+        pictures.finish();
         engine::Director::instance().reset();
         // The shell's and the network library's threads run to the end of the process.
         endRun(rc);
@@ -81,6 +122,7 @@ int main(int argc, char** argv) {
         if (!app.launch()) return 1;
         const int rc = host::runDuel({static_cast<double>(options.seconds), seed, options.skills, options.realtime,
                                       options.dumpScene});
+        pictures.finish();
         engine::Director::instance().reset();
         return rc;
     }
@@ -125,6 +167,7 @@ int main(int argc, char** argv) {
     std::printf("headless phone: %ld frames run, %zu shell calls, %.3f s of game time\n", ran, shell.callsPrinted(),
                 engine::ticksToSeconds(d.getTotalTicks()));
     if (options.dumpScene) std::fputs(engine::dumpSceneGraph(d.getRunningScene()).c_str(), stdout);
+    pictures.finish();
     d.reset();
     return 0;
 }
