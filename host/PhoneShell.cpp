@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/FileUtils.h"
 #include "engine/jni/Jni.h"
 #include "shell/ShellJvm.h"
 
@@ -52,6 +53,8 @@ bool PhoneShell::start(bool withShell, const std::vector<std::string>& jvmOption
     }
     shell::JvmSettings settings;
     settings.options = jvmOptions;
+    // The shell keeps screenshots in the writable folder.
+    settings.options.push_back("-Dtileduel.phone.writableDir=" + engine::FileUtils::instance().writablePath());
     settings.nativeLibrary = gameLibrary();
     if (!shell::startJvm(settings)) {
         std::fprintf(stderr, "headless phone: the JVM with the shell could not be started\n");
@@ -63,6 +66,11 @@ bool PhoneShell::start(bool withShell, const std::vector<std::string>& jvmOption
 
 bool PhoneShell::playHeadlessPhone() {
     return engine::Jni::callStaticVoid("tileduel/shell/HeadlessPhone", "install", "()V");
+}
+
+bool PhoneShell::stop() {
+    if (!running_) return true;
+    return engine::Jni::callStaticBoolean("tileduel/shell/HeadlessPhone", "shutdown", "()Z");
 }
 
 std::size_t PhoneShell::printNewCalls(long frame) {

@@ -17,6 +17,8 @@ public:
     bool running() const { return running_; }
     // Makes the shell play the phone of the log-in (version check, social log-in, message server).
     bool playHeadlessPhone();
+    // The process is ending: stops the shell's threads (camera, message server, callbacks); true when they stopped.
+    bool stop();
     // Prints the shell calls made since the last print, one line each; returns how many.
     std::size_t printNewCalls(long frame);
     std::size_t callsPrinted() const { return printed_; }
