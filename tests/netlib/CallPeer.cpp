@@ -2,32 +2,15 @@
 // message server's relay (as the shell would set the call), sends its
 // messages, checks the opponent's arrive whole and in order, and ends when
 // both sides have said goodbye. Usage: netlib_call_peer SERVER USER SESSION PEER COUNT
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
-#include <mutex>
 #include <string>
 
 #include "netlib/kxnetwork.h"
 #include "netlib/kxnetwork_test.h"
+#include "tests/netlib/PeerInbox.h"
 
 namespace {
-
-std::mutex gMutex;
-std::condition_variable gArrived;
-std::deque<std::string> gInbox;
-
-void onMessage(const char* message) {
-    {
-        std::lock_guard<std::mutex> lock(gMutex);
-        gInbox.emplace_back(message);
-    }
-    gArrived.notify_one();
-}
-
-GameListenerRecord gRecord;
 
 // Message i from one user to another; every tenth is large.
 std::string message(const std::string& from, const std::string& to, int i) {
@@ -45,8 +28,7 @@ int main(int argc, char** argv) {
     }
     const std::string user = argv[2], peer = argv[4];
     const int count = std::atoi(argv[5]);
-    kx_set_game_data_arrived(&gRecord, onMessage);
-    register_game_listener(get_agent_handle(), &gRecord);
+    peerinbox::listen();
     kxnet_set_call(argv[1], argv[2], argv[3], argv[4]);
     for (int i = 0; i <= count; ++i) {
         const std::string m = i < count ? message(user, peer, i) : user + " bye";
@@ -58,16 +40,12 @@ int main(int argc, char** argv) {
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     for (int i = 0; i <= count; ++i) {
-        std::string got;
-        {
-            std::unique_lock<std::mutex> lock(gMutex);
-            if (!gArrived.wait_until(lock, deadline, [] { return !gInbox.empty(); })) {
-                std::fprintf(stderr, "%s: %d of %d messages before the deadline\n", user.c_str(), i, count);
-                return 4;
-            }
-            got = std::move(gInbox.front());
-            gInbox.pop_front();
+        const auto taken = peerinbox::take(deadline);
+        if (!taken) {
+            std::fprintf(stderr, "%s: %d of %d messages before the deadline\n", user.c_str(), i, count);
+            return 4;
         }
+        const std::string& got = *taken;
         const std::string want = i < count ? message(peer, user, i) : peer + " bye";
         if (got != want) {
             std::fprintf(stderr, "%s: message %d is not the one sent (%zu bytes)\n", user.c_str(), i, got.size());
