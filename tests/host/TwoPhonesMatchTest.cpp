@@ -3,6 +3,8 @@
 // run in JVMs: plain build only.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include "tests/host/PhoneProcess.h"
 #include "tests/host/PhoneServers.h"
 
@@ -45,11 +47,56 @@ TEST(TwoPhonesMatchTest, ARandomMatchConnectsTheVideoCallOfTwoPhones) {
         EXPECT_NE(out.find("match: own camera frame 160x120 I420"), std::string::npos) << out;
         EXPECT_NE(out.find("match: opponent frame 160x120 I420"), std::string::npos) << out;
         EXPECT_NE(out.find("match: video call starting"), std::string::npos) << out;
+        // A game message each way, through the opponent the network library found by itself.
+        const std::string other = withFirst ? users[0] : users[1];
+        EXPECT_NE(out.find("match: opponent's message hello from user " + other), std::string::npos) << out;
         callers += out.find("this side called") != std::string::npos;
         hungUpOn += out.find("match: the opponent hung up") != std::string::npos;
     }
     EXPECT_EQ(callers, 1);
     EXPECT_EQ(hungUpOn, 1);
+}
+
+// Both phones matched and in their call; the caller first.
+struct CallingPair {
+    PhoneProcess* caller = nullptr;
+    PhoneProcess* callee = nullptr;
+};
+
+CallingPair startCall(PhoneProcess& ann, PhoneProcess& bo) {
+    CallingPair pair;
+    for (PhoneProcess* p : {&ann, &bo}) {
+        auto up = p->waitFor("match: video call up with user", kWaitMs);
+        if (!up) return {};
+        (up->find("this side called") != std::string::npos ? pair.caller : pair.callee) = p;
+    }
+    return pair;
+}
+
+TEST(TwoPhonesMatchTest, TheSurvivorsCallEndsWhenTheOtherPhoneIsKilledOrTheMessageServerStops) {
+    for (const bool stopServer : {false, true}) {
+        SCOPED_TRACE(stopServer ? "message server stopped" : "caller killed");
+        PhoneServers world(stopServer ? "td-two-phones-stop" : "td-two-phones-kill");
+        ASSERT_NO_FATAL_FAILURE(world.start());
+        standin::StandInServers& servers = *world.servers;
+        servers.game().addSocialAccount(13, "ann", PhoneServers::player("ann"));
+        servers.game().addSocialAccount(13, "bo", PhoneServers::player("bo"));
+        const auto& dir = world.dir;
+        PhoneProcess ann({TD_HEADLESS_PHONE, "--match", "--data-dir", (dir / "ann").string(), "--auth-code", "ann"},
+                         world.env);
+        PhoneProcess bo({TD_HEADLESS_PHONE, "--match", "--data-dir", (dir / "bo").string(), "--auth-code", "bo"},
+                        world.env);
+        const CallingPair pair = startCall(ann, bo);
+        ASSERT_TRUE(pair.caller && pair.callee) << ann.output() << bo.output();
+        if (stopServer) {
+            servers.message().stop();
+        } else {
+            ::kill(pair.caller->pid(), SIGKILL);
+        }
+        // The survivor hears that the call is over and ends well, without waiting for its time limit.
+        EXPECT_EQ(pair.callee->finish(kWaitMs), 0) << pair.callee->output();
+        EXPECT_NE(pair.callee->output().find("match: the opponent hung up"), std::string::npos);
+    }
 }
 
 }  // namespace
