@@ -140,6 +140,8 @@ public:
 
     // Tests: the own user, as a log-in sets it.
     void testSetSelf(const KxUser& user) { selfUser = user; }
+    // Tests and the headless phone's duel: the opponent, as a connected match sets it.
+    void testSetPeer(const KxUser& user) { peerUser = user; }
 
     // True while the match lobby is shown; written by the lobby, read by the shell.
     std::atomic<bool> inMatchScene{false};
