@@ -404,7 +404,7 @@ private:
             listenSetting_ = l ? l : "";
             connectSetting_ = c ? c : "";
         }
-        if (!dropsSet_) drops_ = splitDrops(std::getenv("KXNET_DROP"));
+        if (!dropsSet_) drops_ = splitDrops(std::getenv("KXNET_DROP_SENT"));
         listen_ = parseEndpoint(listenSetting_.c_str());
         connect_ = parseEndpoint(connectSetting_.c_str());
         fixed_ = listen_.valid() || connect_.valid();
@@ -752,7 +752,7 @@ KX_EXPORT int kxnet_is_connected(void) { return Library::instance().isConnected(
 KX_EXPORT int kxnet_wait_connected(int timeout_ms) { return Library::instance().waitConnected(timeout_ms) ? 1 : 0; }
 KX_EXPORT void kxnet_set_send_queue_limit(int bytes) { Library::instance().setQueueLimit(bytes); }
 KX_EXPORT int kxnet_queued_bytes(void) { return Library::instance().queuedBytes(); }
-KX_EXPORT void kxnet_set_drop(const char* texts) { Library::instance().setDrop(texts); }
+KX_EXPORT void kxnet_set_drop_sent(const char* texts) { Library::instance().setDrop(texts); }
 KX_EXPORT int kxnet_dropped_count(void) { return Library::instance().droppedCount(); }
 KX_EXPORT void kxnet_shutdown(void) { Library::instance().shutdownLibrary(); }
 KX_EXPORT void kxnet_test_mode(int on) { Library::instance().setTestMode(on != 0); }

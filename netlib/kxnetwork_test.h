@@ -14,7 +14,7 @@
  * Two processes on one machine: one listens, the other connects, both on loopback.
  * Messages travel as a 4-byte big-endian length followed by the bytes.
  *
- *   KXNET_DROP=text|text...  sent messages holding one of the texts are dropped
+ *   KXNET_DROP_SENT=text|text...  sent messages holding one of the texts are dropped
  *                            (reported as sent; the opponent never gets them)
  *
  * Test mode: no sockets. Sent messages are kept for the test to read, and
@@ -44,8 +44,8 @@ int kxnet_wait_connected(int timeout_ms);
 void kxnet_set_send_queue_limit(int bytes);
 /* Bytes queued and not yet written. */
 int kxnet_queued_bytes(void);
-/* In place of KXNET_DROP ("" or null: drop nothing). */
-void kxnet_set_drop(const char* texts);
+/* In place of KXNET_DROP_SENT ("" or null: drop nothing). */
+void kxnet_set_drop_sent(const char* texts);
 /* Messages dropped so far. */
 int kxnet_dropped_count(void);
 /* Stops the thread, closes the sockets, forgets the listener, the settings and

@@ -268,7 +268,7 @@ TEST_F(KxNetworkTest, ChosenMessagesAreDroppedAsIfSent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drop);
         kxnet_test_mode(1);
-        kxnet_set_drop(c.drop);
+        kxnet_set_drop_sent(c.drop);
         kxnet_test_set_connected(1);
         for (const auto& m : messages) {
             EXPECT_EQ(send_data_to_peer(get_agent_handle(), m.data(), static_cast<int>(m.size())), KX_SEND_OK);

@@ -199,13 +199,7 @@ public class HeadlessPhone extends ScriptedPhone {
     }
 
     private static void share(String path) {
-        long size = -1;
-        try {
-            if (path != null) size = Files.size(Paths.get(path));
-        } catch (IOException | RuntimeException e) {
-            size = -1;
-        }
-        System.out.println("shell: share " + path + (size < 0 ? " (no such file)" : " (" + size + " bytes)"));
+        System.out.println("shareRecordShot:" + path);
         System.out.flush();
     }
 
