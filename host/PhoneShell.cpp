@@ -1,5 +1,7 @@
 #include "host/PhoneShell.h"
 
+#include "host/PhoneOptions.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,11 @@ std::string argument(int call, int arg) {
 std::string PhoneShell::gameLibrary() {
     const char* env = std::getenv("TD_GAME_LIBRARY");
     return env && *env ? env : TD_GAME_LIBRARY;
+}
+
+std::vector<std::string> PhoneShell::properties(const PhoneOptions& options) {
+    return {"-Dtileduel.phone.versionResult=" + std::to_string(options.versionResult),
+            "-Dtileduel.phone.botVideoSeconds=" + std::to_string(options.recordedVideoSeconds)};
 }
 
 bool PhoneShell::jvmSupported() {

@@ -8,6 +8,8 @@
 
 namespace phone {
 
+struct PhoneOptions;
+
 class PhoneShell {
 public:
     // Starts the JVM; false (with a message on stderr) when it cannot be made.
@@ -24,6 +26,9 @@ public:
     std::size_t callsPrinted() const { return printed_; }
     // Anything the shell reported as failed (library load, native calls).
     std::string errors() const;
+
+    // The JVM properties that set the shell's answers from the phone's options.
+    static std::vector<std::string> properties(const PhoneOptions& options);
 
     // The game's library: $TD_GAME_LIBRARY, else the one built beside this program.
     static std::string gameLibrary();

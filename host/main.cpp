@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
             rc = host::runPeer({static_cast<int>(options.messages), 30.0});
         } else {
             phone::PhoneShell shell;
-            std::vector<std::string> jvm;
+            std::vector<std::string> jvm = phone::PhoneShell::properties(options);
             if (!options.authCode.empty()) jvm.push_back("-Dtileduel.phone.authCode=" + options.authCode);
             if (!shell.start(true, jvm) || !shell.running() || !shell.playHeadlessPhone()) return 1;
             host::LoginOptions login{static_cast<int>(options.provider), 30.0, nullptr};
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
         return rc;
     }
     phone::PhoneShell shell;
-    if (!shell.start(options.withShell)) return 1;
+    if (!shell.start(options.withShell, phone::PhoneShell::properties(options))) return 1;
 
     PindrokeApplication app;
     if (!options.language.empty()) app.setDeviceLanguageCode(options.language);

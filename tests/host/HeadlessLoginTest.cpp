@@ -12,10 +12,7 @@ TEST(HeadlessLoginTest, FirstStartLogsInSociallyAndTheNextFromTheStoredUser) {
     PhoneServers world("td-headless-login");
     ASSERT_NO_FATAL_FAILURE(world.start());
     standin::StandInServers& servers = *world.servers;
-    standin::PlayerRecord mira = PhoneServers::player("mira");
-    mira.mobile = "5550100";
-    mira.gold = 100;
-    servers.game().addSocialAccount(13, "mira", mira);
+    // No account prepared: the game server makes one, with a mobile number, on the first log-in.
     const std::vector<std::string>& env = world.env;
     const auto& dir = world.dir;
     const std::string data = (dir / "phone").string();
