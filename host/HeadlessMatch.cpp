@@ -82,6 +82,11 @@ int runMatch(PindrokeApplication& app, const MatchOptions& options) {
         return (ownFrame && peerFrame) || watch.peerQuit;
     });
     int rc = ownFrame && peerFrame ? 0 : 1;
+    // The opponent's picture, as the history keeps it.
+    const std::string shot = "match-opponent.png";
+    if (peerFrame && module->getPeerVideoFrame(1, shot)) {
+        say("match: opponent picture saved at " + module->getShotPathWithName(shot));
+    }
     // A game message each way: the network library found the opponent of the call.
     module->sendGameServerMsgToPeer("hello from user " + module->getUid());
     if (!runFramesUntil(app, options.timeoutSeconds, [&] { return watch.peerMessage || watch.peerQuit; }) ||

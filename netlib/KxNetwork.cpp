@@ -2,6 +2,8 @@
 // the message server's relay, one fixed opponent over TCP on loopback, or a
 // test mode without sockets. One thread of its own connects or accepts, reads
 // the opponent's messages and calls the listener, and writes the queued sends.
+#include "netlib/kxnetwork.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -25,7 +27,6 @@
 #include <thread>
 #include <vector>
 
-#include "netlib/kxnetwork.h"
 #include "netlib/kxnetwork_test.h"
 
 #define KX_EXPORT extern "C" __attribute__((visibility("default")))
@@ -35,8 +36,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kHandle = 1;
-constexpr int kRetryMs = 100;   // pause between connection attempts
-constexpr int kLingerMs = 2000; // how long an ended call still writes what was queued
+constexpr int kRetryMs = 100;    // pause between connection attempts
+constexpr int kLingerMs = 2000;  // how long an ended call still writes what was queued
 constexpr std::size_t kDefaultQueueLimit = std::size_t{64} << 20;
 constexpr std::size_t kMaxHandshakeLine = 256;
 
@@ -133,8 +134,8 @@ public:
     bool next(std::string& out, bool& bad) {
         if (buffer_.size() - start_ < 4) return false;
         const auto* p = reinterpret_cast<const unsigned char*>(buffer_.data() + start_);
-        const std::uint32_t len = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 |
-                                  std::uint32_t{p[2]} << 8 | p[3];
+        const std::uint32_t len =
+            std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
         if (len > KX_MAX_MESSAGE_BYTES) {
             bad = true;
             return false;
@@ -437,8 +438,8 @@ private:
         enum Phase { None, Handshake, Open };
         int fd = -1;
         Phase phase = None;
-        std::uint64_t gen = 0;     // the call it serves
-        std::string handshake;     // the relay's answer line, as far as it came
+        std::uint64_t gen = 0;  // the call it serves
+        std::string handshake;  // the relay's answer line, as far as it came
         FrameReader reader;
         bool haveCurrent = false;  // a message taken from the outbox and partly written
         Outgoing current;
@@ -503,8 +504,8 @@ private:
                 link.written = 0;
             }
             const std::string& bytes = link.current.bytes;
-            const ssize_t n = ::send(link.fd, bytes.data() + link.written, bytes.size() - link.written,
-                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            const ssize_t n =
+                ::send(link.fd, bytes.data() + link.written, bytes.size() - link.written, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
             if (n <= 0) return false;
@@ -540,7 +541,8 @@ private:
             changed_.notify_all();
             offset = static_cast<std::size_t>(got);
         }
-        if (offset < static_cast<std::size_t>(got)) link.reader.append(chunk + offset, static_cast<std::size_t>(got) - offset);
+        if (offset < static_cast<std::size_t>(got))
+            link.reader.append(chunk + offset, static_cast<std::size_t>(got) - offset);
         return record == nullptr || deliverPending(link, record);
     }
 

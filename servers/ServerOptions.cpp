@@ -1,7 +1,6 @@
 #include "servers/ServerOptions.h"
 
 #include <CLI/CLI.hpp>
-
 #include <climits>
 #include <filesystem>
 
@@ -14,10 +13,13 @@ constexpr const char* kUsageLine = "usage: standin_servers [OPTIONS] (--help lis
 void declareOptions(CLI::App& app, ServerCommand& c, std::int64_t& time) {
     app.set_help_flag("--help", "print this help and exit");
     const char* ports = "Ports (default: free ports on 127.0.0.1)";
-    for (auto [name, port] : {std::pair{"--game-port", &c.servers.gamePort}, std::pair{"--match-port", &c.servers.matchPort},
-                              std::pair{"--ip-port", &c.servers.ipPort},
-                              std::pair{"--message-port", &c.servers.messagePort}}) {
-        app.add_option(name, *port, "port of that server")->type_name("PORT")->check(CLI::Range(0, 65535))->group(ports);
+    for (auto [name, port] :
+         {std::pair{"--game-port", &c.servers.gamePort}, std::pair{"--match-port", &c.servers.matchPort},
+          std::pair{"--ip-port", &c.servers.ipPort}, std::pair{"--message-port", &c.servers.messagePort}}) {
+        app.add_option(name, *port, "port of that server")
+            ->type_name("PORT")
+            ->check(CLI::Range(0, 65535))
+            ->group(ports);
     }
 
     const char* tls = "HTTPS of the game server";

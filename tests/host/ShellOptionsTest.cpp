@@ -15,9 +15,8 @@ TEST(ShellOptionsTest, TheVersionCheckAnswersWhatTheOptionSays) {
     const auto dir = std::filesystem::temp_directory_path() / ("td-shell-options-" + std::to_string(::getpid()));
     for (const char* answer : {"1", "2", "7"}) {
         SCOPED_TRACE(answer);
-        PhoneProcess phone({TD_HEADLESS_PHONE, "--login", "--data-dir", (dir / answer).string(), "--version-result",
-                            answer},
-                           {});
+        PhoneProcess phone(
+            {TD_HEADLESS_PHONE, "--login", "--data-dir", (dir / answer).string(), "--version-result", answer}, {});
         // Anything but 0 stops the plain log-in after the check.
         EXPECT_EQ(phone.finish(60000), 1) << phone.output();
         EXPECT_NE(phone.output().find(std::string("phone: version check answered ") + answer), std::string::npos)

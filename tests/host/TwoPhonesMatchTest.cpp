@@ -2,8 +2,10 @@
 // stand-in match server, connect their video call and hang up. The shells
 // run in JVMs: plain build only.
 #include <gtest/gtest.h>
-
 #include <signal.h>
+
+#include <fstream>
+#include <regex>
 
 #include "tests/host/PhoneProcess.h"
 #include "tests/host/PhoneServers.h"
@@ -50,6 +52,16 @@ TEST(TwoPhonesMatchTest, ARandomMatchConnectsTheVideoCallOfTwoPhones) {
         // A game message each way, through the opponent the network library found by itself.
         const std::string other = withFirst ? users[0] : users[1];
         EXPECT_NE(out.find("match: opponent's message hello from user " + other), std::string::npos) << out;
+        // The opponent's picture: a PNG in the phone's own writable folder.
+        std::smatch saved;
+        ASSERT_TRUE(std::regex_search(out, saved, std::regex("match: opponent picture saved at ([^\\n]+)"))) << out;
+        EXPECT_EQ(saved[1].str().rfind(dir.string(), 0), 0u) << saved[1];
+        std::ifstream png(saved[1].str(), std::ios::binary);
+        std::string head(24, '\0');
+        png.read(head.data(), 24);
+        EXPECT_EQ(head.substr(0, 8), "\x89PNG\r\n\x1a\n");
+        // Portrait, as the picture stands upright: 240 x 320.
+        EXPECT_EQ(head.substr(16, 8), std::string("\0\0\0\xf0\0\0\x01\x40", 8));
         callers += out.find("this side called") != std::string::npos;
         hungUpOn += out.find("match: the opponent hung up") != std::string::npos;
     }

@@ -1,16 +1,15 @@
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <memory>
 #include <thread>
 #include <vector>
 
@@ -238,8 +237,8 @@ TEST_F(KxNetworkTest, AFullQueueRefusesAtOnceAndAcceptsAgainOnceTheOpponentReads
     const std::string big(64 * 1024, 'b');
     int sent = 0;
     int result = KX_SEND_OK;
-    while (sent < 10000 && (result = send_data_to_peer(get_agent_handle(), big.data(), static_cast<int>(big.size()))) ==
-                               KX_SEND_OK) {
+    while (sent < 10000 &&
+           (result = send_data_to_peer(get_agent_handle(), big.data(), static_cast<int>(big.size()))) == KX_SEND_OK) {
         ++sent;
     }
     ASSERT_EQ(result, KX_SEND_FAILED) << sent << " sends accepted";

@@ -1,9 +1,8 @@
 // Eight processes, four pairs in calls at once, exchange messages through the
 // stand-in message server's relay: each gets exactly its own opponent's.
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

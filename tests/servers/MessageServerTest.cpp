@@ -1,18 +1,17 @@
-#include "servers/MessageServer.h"
-#include "servers/StandInServers.h"
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
+
+#include "servers/MessageServer.h"
+#include "servers/StandInServers.h"
 
 namespace standin {
 namespace {
@@ -69,9 +68,8 @@ private:
 class MessageServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.setSessionCheck([](const std::string& user, const std::string& session) {
-            return session == "s-" + user;
-        });
+        server.setSessionCheck(
+            [](const std::string& user, const std::string& session) { return session == "s-" + user; });
         ASSERT_TRUE(server.start());
     }
     MessageServer server;

@@ -1,10 +1,10 @@
-#include "servers/ServerOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "servers/ServerOptions.h"
 
 namespace standin {
 namespace {
@@ -17,9 +17,27 @@ bool parse(std::vector<const char*> args, ServerCommand& out, std::string& error
 TEST(ServerOptionsTest, ValuesLandInTheirFields) {
     ServerCommand c;
     std::string error;
-    ASSERT_TRUE(parse({"--game-port", "65535", "--match-port", "0", "--ip-port", "8081", "--message-port", "8082",
-                       "--db", "p.db", "--start-coins", "5000", "--time", "1463493802000", "--recorded-videos", "2",
-                       "--tls-dir", "certs", "--settings-out", "s.txt", "--until-stdin-closes"},
+    ASSERT_TRUE(parse({"--game-port",
+                       "65535",
+                       "--match-port",
+                       "0",
+                       "--ip-port",
+                       "8081",
+                       "--message-port",
+                       "8082",
+                       "--db",
+                       "p.db",
+                       "--start-coins",
+                       "5000",
+                       "--time",
+                       "1463493802000",
+                       "--recorded-videos",
+                       "2",
+                       "--tls-dir",
+                       "certs",
+                       "--settings-out",
+                       "s.txt",
+                       "--until-stdin-closes"},
                       c, error))
         << error;
     EXPECT_EQ(c.servers.gamePort, 65535);

@@ -24,7 +24,8 @@ protected:
     void SetUp() override {
         JvmTest::SetUp();
         Jni::callStaticVoid(kPhone, "testReset", "()V");
-        for (const char* id : {"9", "10", "11"}) Jni::callStaticVoid(kPhone, "testPhone", "(Ljava/lang/String;)V", {id});
+        for (const char* id : {"9", "10", "11"})
+            Jni::callStaticVoid(kPhone, "testPhone", "(Ljava/lang/String;)V", {id});
     }
     void TearDown() override {
         Jni::callStaticVoid(kPhone, "testReset", "()V");
@@ -159,7 +160,8 @@ std::vector<std::uint8_t> turnClockwise(const std::vector<std::uint8_t>& frame, 
     return out;
 }
 
-std::vector<std::uint8_t> javaFrame(const char* method, const char* signature, const std::vector<engine::JniArg>& args) {
+std::vector<std::uint8_t> javaFrame(const char* method, const char* signature,
+                                    const std::vector<engine::JniArg>& args) {
     auto array = Jni::callStaticObject("tileduel/shell/CameraFrames", method, signature, args);
     auto bytes = Jni::toBytes(Jni::env(), static_cast<jbyteArray>(array.get()));
     return {bytes.begin(), bytes.end()};
@@ -178,7 +180,8 @@ TEST(CameraFrames, ASensorFrameTurnedByItsRotationIsTheUprightPicture) {
         EXPECT_EQ(turnClockwise(y, 160, 120, r), std::vector<std::uint8_t>(upright.begin(), upright.begin() + uw * uh));
         // Upright: the mark in the top-left corner, brighter at the top than at the bottom.
         EXPECT_EQ(upright[0], 235);
-        EXPECT_GT(upright[static_cast<std::size_t>(uw * 40 + uw - 1)], upright[static_cast<std::size_t>(uw * (uh - 1) + uw - 1)]);
+        EXPECT_GT(upright[static_cast<std::size_t>(uw * 40 + uw - 1)],
+                  upright[static_cast<std::size_t>(uw * (uh - 1) + uw - 1)]);
     }
 }
 
@@ -190,7 +193,7 @@ TEST(CameraFrames, AreDeterministicWithTheirOwnTint) {
     EXPECT_EQ(frame(0, 1), a);  // deterministic
     const std::size_t u = 160 * 120;
     auto b = frame(0, 2);
-    EXPECT_NE(b[u], a[u]);                                          // another user's tint
+    EXPECT_NE(b[u], a[u]);                                         // another user's tint
     EXPECT_TRUE(std::equal(a.begin(), a.begin() + u, b.begin()));  // the same picture
 }
 
