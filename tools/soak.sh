@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Soak: many matches in a row between two headless phones over one run of the
+# stand-in servers (their players kept in a SQLite file), with each phone's peak
+# memory per match. Not part of the tests, but for its short run (--short).
+#
+#   bash tools/soak.sh [--matches N] [--short] [--build DIR] [--asan DIR] [--keep]
+#
+#   --matches N   matches to play (default 100)
+#   --short       3 matches (what the test suite runs)
+#   --build DIR   the plain build (default build/default)
+#   --asan DIR    also soak the parts that run without the shell under that
+#                 AddressSanitizer build: N duels from seeds and N peer exchanges
+#   --keep        keep the work folder (otherwise removed when all went well)
+#
+# Ends with status 0 when every match ended well and, from the 10th match on,
+# no phone's peak memory grew by more than 10 % over its peak at the 10th.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+matches=100
+build="$here/build/default"
+asan=""
+keep=0
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+    --matches) matches="${2:?--matches needs a number}"; shift 2 ;;
+    --short) matches=3; shift ;;
+    --build) build="${2:?--build needs a folder}"; shift 2 ;;
+    --asan) asan="${2:?--asan needs a folder}"; shift 2 ;;
+    --keep) keep=1; shift ;;
+    *) echo "soak: unknown option $1" >&2; echo "usage: soak.sh [--matches N] [--short] [--build DIR] [--asan DIR] [--keep]" >&2; exit 2 ;;
+    esac
+done
+[[ "$matches" =~ ^[0-9]+$ && "$matches" -ge 1 ]] || { echo "soak: --matches wants a number of at least 1" >&2; exit 2; }
+build=$(cd "$build" && pwd)
+phone="$build/host/headless_phone"
+servers="$build/servers/standin_servers"
+for f in "$phone" "$servers"; do
+    [[ -x "$f" ]] || { echo "soak: $f is not built" >&2; exit 2; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/td-soak-XXXXXX")
+failed=0
+coproc SERVERS { exec "$servers" --tls-dir "$work/tls" --db "$work/players.db" --settings-out "$work/settings.txt" \
+    --until-stdin-closes 2>"$work/servers.err"; }
+server_pid=$SERVERS_PID
+ready=0
+while IFS= read -r -t 60 line <&"${SERVERS[0]}"; do
+    if [[ "$line" == ready ]]; then ready=1; break; fi
+done
+if [[ $ready != 1 ]]; then
+    echo "soak: the stand-in servers did not start (see $work/servers.err)" >&2
+    exit 1
+fi
+stop_servers() {
+    if [[ -n "${SERVERS[1]:-}" ]]; then
+        exec {SERVERS[1]}>&-
+        wait "$server_pid" || true
+    fi
+}
+trap stop_servers EXIT
+export TD_SERVER_SETTINGS="$work/settings.txt"
+
+now_ms() { date +%s%3N; }
+declare -a peak_a peak_b
+start_all=$(now_ms)
+for ((i = 1; i <= matches; i++)); do
+    t0=$(now_ms)
+    /usr/bin/time -f "%M" -o "$work/mem-a" "$phone" --match --data-dir "$work/ann" --auth-code ann >"$work/ann-$i.log" 2>&1 &
+    a=$!
+    /usr/bin/time -f "%M" -o "$work/mem-b" "$phone" --match --data-dir "$work/bo" --auth-code bo >"$work/bo-$i.log" 2>&1 &
+    b=$!
+    ra=0; rb=0
+    wait $a || ra=$?
+    wait $b || rb=$?
+    t1=$(now_ms)
+    peak_a[i]=$(tail -n 1 "$work/mem-a")
+    peak_b[i]=$(tail -n 1 "$work/mem-b")
+    printf 'match %d: exit %d %d, %d ms, peak memory %d KB and %d KB\n' "$i" "$ra" "$rb" $((t1 - t0)) \
+        "${peak_a[i]}" "${peak_b[i]}"
+    if [[ $ra != 0 || $rb != 0 ]]; then
+        echo "soak: match $i failed; logs $work/ann-$i.log and $work/bo-$i.log" >&2
+        failed=1
+        keep=1
+        break
+    fi
+    if grep -h -E 'AddressSanitizer|runtime error|Segmentation|Aborted|core dumped' "$work/ann-$i.log" "$work/bo-$i.log"; then
+        failed=1
+        keep=1
+        break
+    fi
+done
+end_all=$(now_ms)
+echo "soak: $((i > matches ? matches : i)) matches in $((end_all - start_all)) ms"
+
+# Flat memory from the 10th match on.
+if [[ $failed == 0 && $matches -ge 10 ]]; then
+    for side in a b; do
+        declare -n peaks="peak_$side"
+        base=${peaks[10]}
+        top=$base
+        for ((i = 10; i <= matches; i++)); do ((peaks[i] > top)) && top=${peaks[i]}; done
+        echo "soak: phone $side peak memory ${base} KB at match 10, at most ${top} KB up to match $matches"
+        if ((top * 10 > base * 11)); then
+            echo "soak: phone $side's peak memory grew by more than 10 %" >&2
+            failed=1
+            keep=1
+        fi
+        unset -n peaks
+    done
+fi
+
+# The parts without the shell, under AddressSanitizer.
+if [[ $failed == 0 && -n "$asan" ]]; then
+    asan_phone="$(cd "$asan" && pwd)/host/headless_phone"
+    for ((i = 1; i <= matches; i++)); do
+        if ! "$asan_phone" --duel --seed "$i" >"$work/asan-duel-$i.log" 2>&1; then
+            echo "soak: ASan duel $i failed ($work/asan-duel-$i.log)" >&2
+            failed=1; keep=1; break
+        fi
+        coproc LISTENER { exec env KXNET_LISTEN=127.0.0.1:0 "$asan_phone" --peer --data-dir "$work/asan-a" 2>&1; }
+        listener_pid=$LISTENER_PID
+        port=""
+        while IFS= read -r -t 60 line <&"${LISTENER[0]}"; do
+            if [[ "$line" =~ listening\ on\ port\ ([0-9]+) ]]; then port=${BASH_REMATCH[1]}; break; fi
+        done
+        if [[ -z "$port" ]] || ! KXNET_CONNECT="127.0.0.1:$port" "$asan_phone" --peer --data-dir "$work/asan-b" \
+            >"$work/asan-peer-$i.log" 2>&1; then
+            echo "soak: ASan peer exchange $i failed ($work/asan-peer-$i.log)" >&2
+            failed=1; keep=1
+        fi
+        cat <&"${LISTENER[0]}" >"$work/asan-listener-$i.log" || true
+        wait "$listener_pid" || { echo "soak: ASan peer listener $i failed" >&2; failed=1; keep=1; }
+        [[ $failed == 0 ]] || break
+    done
+    [[ $failed == 0 ]] && echo "soak: $matches duels and $matches peer exchanges clean under AddressSanitizer"
+fi
+
+stop_servers
+trap - EXIT
+if [[ $keep == 1 ]]; then
+    echo "soak: logs kept in $work"
+else
+    rm -rf "$work"
+fi
+exit $failed
