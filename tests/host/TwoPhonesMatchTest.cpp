@@ -7,6 +7,7 @@
 #include <fstream>
 #include <regex>
 
+#include "tests/host/PhoneFleet.h"
 #include "tests/host/PhoneProcess.h"
 #include "tests/host/PhoneServers.h"
 
@@ -109,6 +110,32 @@ TEST(TwoPhonesMatchTest, TheSurvivorsCallEndsWhenTheOtherPhoneIsKilledOrTheMessa
         EXPECT_EQ(pair.callee->finish(kWaitMs), 0) << pair.callee->output();
         EXPECT_NE(pair.callee->output().find("match: the opponent hung up"), std::string::npos);
     }
+}
+
+TEST(TwoPhonesMatchTest, ServersRestartedBetweenTwoMatchesCarryThePlayersOn) {
+    PhoneServers world("td-two-phones-restart");
+    ASSERT_NO_FATAL_FAILURE(world.start(true));
+    PhoneFleet fleet(world, 2, "player");
+    std::vector<std::string> users;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 1) ASSERT_NO_FATAL_FAILURE(world.restart());
+        fleet.start({"--match"});
+        const auto statuses = fleet.finish(kWaitMs);
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(statuses[static_cast<std::size_t>(i)], 0) << fleet.transcript();
+            const auto user = fleet.user(i);
+            ASSERT_TRUE(user) << fleet.transcript();
+            if (round == 0) {
+                users.push_back(*user);
+            } else {
+                // The second start logs in from the stored user, whom the restarted server still knows.
+                EXPECT_EQ(*user, users[static_cast<std::size_t>(i)]);
+                EXPECT_NE(fleet.output(i).find("phone: stored user " + *user), std::string::npos) << fleet.output(i);
+            }
+        }
+    }
+    EXPECT_EQ(world.servers->game().store().playerIds().size(), 2u);
 }
 
 }  // namespace
