@@ -36,5 +36,17 @@ TEST(HeadlessLoginTest, FirstStartLogsInSociallyAndTheNextFromTheStoredUser) {
     EXPECT_NE(logins[1].find(" CN US -> 0"), std::string::npos) << logins[1];
 }
 
+TEST(HeadlessLoginTest, ALogInWithTheMessageServerGoneEndsWithItsFailure) {
+    PhoneServers world("td-headless-login-down");
+    ASSERT_NO_FATAL_FAILURE(world.start());
+    world.servers->message().stop();
+    PhoneProcess phone({TD_HEADLESS_PHONE, "--login", "--data-dir", (world.dir / "phone").string(), "--auth-code",
+                        "nell"},
+                       world.env);
+    EXPECT_EQ(phone.finish(kWaitMs), 1) << phone.output();
+    EXPECT_NE(phone.output().find("phone: log-in result"), std::string::npos) << phone.output();
+    EXPECT_EQ(phone.output().find("phone: log-in result 1"), std::string::npos) << phone.output();
+}
+
 }  // namespace
 }  // namespace hosttest
