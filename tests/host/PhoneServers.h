@@ -27,11 +27,11 @@ public:
     }
 
     // Call with ASSERT_NO_FATAL_FAILURE. With keepPlayers the players live in a
-    // database file of the folder, so a restart() carries them on.
+    // database file of the folder, so a restart() carries them on. Set options
+    // (start coins, recorded videos, time) before; the TLS identity is made here.
     void start(bool keepPlayers = false) {
         std::string error;
         ASSERT_TRUE(testsupport::writeTestCertificates(dir.string(), &certs, &error)) << error;
-        options = {};
         options.game.tls = standin::TlsIdentity::fromFiles(certs.loopback.certPath, certs.loopback.keyPath);
         if (keepPlayers) options.game.databasePath = (dir / "players.db").string();
         servers = std::make_unique<standin::StandInServers>(options);
