@@ -106,6 +106,11 @@ int main(int argc, char** argv) {
             shell.printNewCalls(frame);
         }
     }
+    if (d.isEnded()) {
+        // The application ended the process (after an update was opened): the shell's threads stop first.
+        std::printf("headless phone: the application ended the process%s\n",
+                    shell.stop() ? "; the shell's threads stopped" : "; the shell's threads did not stop in time");
+    }
     const std::string errors = shell.errors();
     if (!errors.empty()) std::printf("shell errors:\n%s\n", errors.c_str());
     std::printf("headless phone: %ld frames run, %zu shell calls, %.3f s of game time\n", ran, shell.callsPrinted(),
