@@ -117,10 +117,14 @@ if [[ $failed == 0 && -n "$asan" ]]; then
             echo "soak: ASan duel $i failed ($work/asan-duel-$i.log)" >&2
             failed=1; keep=1; break
         fi
-        coproc LISTENER { exec env KXNET_LISTEN=127.0.0.1:0 "$asan_phone" --peer --data-dir "$work/asan-a" 2>&1; }
-        listener_pid=$LISTENER_PID
+        # The listening phone's output comes through a pipe, to read the port it took.
+        rm -f "$work/listener.fifo"
+        mkfifo "$work/listener.fifo"
+        KXNET_LISTEN=127.0.0.1:0 "$asan_phone" --peer --data-dir "$work/asan-a" >"$work/listener.fifo" 2>&1 &
+        listener_pid=$!
+        exec {listener_out}<"$work/listener.fifo"
         port=""
-        while IFS= read -r -t 60 line <&"${LISTENER[0]}"; do
+        while IFS= read -r -t 60 line <&"$listener_out"; do
             if [[ "$line" =~ listening\ on\ port\ ([0-9]+) ]]; then port=${BASH_REMATCH[1]}; break; fi
         done
         if [[ -z "$port" ]] || ! KXNET_CONNECT="127.0.0.1:$port" "$asan_phone" --peer --data-dir "$work/asan-b" \
@@ -128,8 +132,9 @@ if [[ $failed == 0 && -n "$asan" ]]; then
             echo "soak: ASan peer exchange $i failed ($work/asan-peer-$i.log)" >&2
             failed=1; keep=1
         fi
-        cat <&"${LISTENER[0]}" >"$work/asan-listener-$i.log" || true
-        wait "$listener_pid" || { echo "soak: ASan peer listener $i failed" >&2; failed=1; keep=1; }
+        cat <&"$listener_out" >"$work/asan-listener-$i.log" || true
+        exec {listener_out}<&-
+        wait "$listener_pid" || { echo "soak: ASan peer listener $i failed ($work/asan-listener-$i.log)" >&2; failed=1; keep=1; }
         [[ $failed == 0 ]] || break
     done
     [[ $failed == 0 ]] && echo "soak: $matches duels and $matches peer exchanges clean under AddressSanitizer"
