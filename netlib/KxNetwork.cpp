@@ -265,6 +265,11 @@ public:
         return static_cast<int>(std::min<std::size_t>(queuedBytes_, 0x7fffffff));
     }
 
+    bool waitSent(int timeoutMs) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return sentAll_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return queuedBytes_ == 0; });
+    }
+
     void setDrop(const char* texts) {
         std::lock_guard<std::mutex> lock(mutex_);
         drops_ = splitDrops(texts);
@@ -324,6 +329,7 @@ public:
         ++callGen_;
         outbox_.clear();
         queuedBytes_ = 0;
+        sentAll_.notify_all();
         queueLimit_ = kDefaultQueueLimit;
         drops_.clear();
         dropsSet_ = false;
@@ -384,6 +390,12 @@ private:
 
     Library() {
         if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe_[0] = wakePipe_[1] = -1;
+    }
+
+    // With mutex_ held: bytes written or lost.
+    void unqueue(std::size_t bytes) {
+        queuedBytes_ -= bytes;
+        if (queuedBytes_ == 0) sentAll_.notify_all();
     }
 
     // With mutex_ held.
@@ -458,9 +470,9 @@ private:
         link.lingering = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (link.haveCurrent) queuedBytes_ -= link.current.bytes.size();
+            if (link.haveCurrent) unqueue(link.current.bytes.size());
             while (!outbox_.empty() && outbox_.front().gen == link.gen) {
-                queuedBytes_ -= outbox_.front().bytes.size();
+                unqueue(outbox_.front().bytes.size());
                 outbox_.pop_front();
             }
             connected_ = false;
@@ -513,7 +525,7 @@ private:
             if (link.written < bytes.size()) continue;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                queuedBytes_ -= bytes.size();
+                unqueue(bytes.size());
             }
             link.haveCurrent = false;
             link.current = {};
@@ -575,7 +587,7 @@ private:
                 // Messages of a call that ended before its relay opened go nowhere.
                 while (!outbox_.empty() && !(link.fd >= 0 && outbox_.front().gen == link.gen) &&
                        !(callActive_ && outbox_.front().gen == callGen_) && !fixed_) {
-                    queuedBytes_ -= outbox_.front().bytes.size();
+                    unqueue(outbox_.front().bytes.size());
                     outbox_.pop_front();
                 }
             }
@@ -695,6 +707,7 @@ private:
     // mutex_ guards everything below but the thread's own link.
     std::mutex mutex_;
     std::condition_variable changed_;  // connected_ or testConnected_
+    std::condition_variable sentAll_;  // queuedBytes_ came down to 0
     bool started_ = false;
     bool stopping_ = false;
     bool endpointsSet_ = false;
@@ -754,6 +767,7 @@ KX_EXPORT int kxnet_is_connected(void) { return Library::instance().isConnected(
 KX_EXPORT int kxnet_wait_connected(int timeout_ms) { return Library::instance().waitConnected(timeout_ms) ? 1 : 0; }
 KX_EXPORT void kxnet_set_send_queue_limit(int bytes) { Library::instance().setQueueLimit(bytes); }
 KX_EXPORT int kxnet_queued_bytes(void) { return Library::instance().queuedBytes(); }
+KX_EXPORT int kxnet_wait_sent(int timeout_ms) { return Library::instance().waitSent(timeout_ms) ? 1 : 0; }
 KX_EXPORT void kxnet_set_drop_sent(const char* texts) { Library::instance().setDrop(texts); }
 KX_EXPORT int kxnet_dropped_count(void) { return Library::instance().droppedCount(); }
 KX_EXPORT void kxnet_shutdown(void) { Library::instance().shutdownLibrary(); }

@@ -44,6 +44,9 @@ int kxnet_wait_connected(int timeout_ms);
 void kxnet_set_send_queue_limit(int bytes);
 /* Bytes queued and not yet written. */
 int kxnet_queued_bytes(void);
+/* Waits until everything queued has been written to the connection (or was
+ * lost with it); 1 then, 0 after timeout_ms. */
+int kxnet_wait_sent(int timeout_ms);
 /* In place of KXNET_DROP_SENT ("" or null: drop nothing). */
 void kxnet_set_drop_sent(const char* texts);
 /* Messages dropped so far. */

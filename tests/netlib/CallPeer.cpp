@@ -53,7 +53,11 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%s: %d messages from %s\n", user.c_str(), count, peer.c_str());
-    // The opponent has had this side's goodbye: nothing is left on its way.
+    // Everything of this side is on its way before the library stops.
+    if (!kxnet_wait_sent(60000)) {
+        std::fprintf(stderr, "%s: the queue did not empty\n", user.c_str());
+        return 6;
+    }
     kxnet_set_call(nullptr, nullptr, nullptr, nullptr);
     kxnet_shutdown();
     return 0;

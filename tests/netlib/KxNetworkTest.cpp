@@ -247,6 +247,7 @@ TEST_F(KxNetworkTest, AFullQueueRefusesAtOnceAndAcceptsAgainOnceTheOpponentReads
     // Everything accepted arrives whole and in order once the opponent reads.
     const std::string frame = RawPeer::frame(big);
     for (int i = 0; i < sent; ++i) ASSERT_EQ(peer.receive(frame.size()), frame) << i;
+    EXPECT_EQ(kxnet_wait_sent(kTimeoutMs), 1);
     EXPECT_EQ(kxnet_queued_bytes(), 0);
     ASSERT_EQ(send_data_to_peer(get_agent_handle(), "again", 5), KX_SEND_OK);
     EXPECT_EQ(peer.receive(9), RawPeer::frame("again"));
