@@ -61,18 +61,37 @@ trap stop_servers EXIT
 export TD_SERVER_SETTINGS="$work/settings.txt"
 
 now_ms() { date +%s%3N; }
+# Each line of the phone's output with the milliseconds since its launch in front.
+stamped() {
+    local t0=$1
+    while IFS= read -r line; do printf '%6d %s\n' $(($(date +%s%3N) - t0)) "$line"; done
+}
+# The stamp of the first line holding a text, or nothing.
+stamp_of() { grep -m 1 -F -- "$2" "$1" | awk '{print $1}'; }
+login_sum=0; matched_sum=0; timed=0
 declare -a peak_a peak_b
 start_all=$(now_ms)
 for ((i = 1; i <= matches; i++)); do
     t0=$(now_ms)
-    /usr/bin/time -f "%M" -o "$work/mem-a" "$phone" --match --data-dir "$work/ann" --auth-code ann >"$work/ann-$i.log" 2>&1 &
+    { /usr/bin/time -f "%M" -o "$work/mem-a" "$phone" --match --data-dir "$work/ann" --auth-code ann 2>&1 \
+        || echo "exit $?"; } | stamped "$t0" >"$work/ann-$i.log" &
     a=$!
-    /usr/bin/time -f "%M" -o "$work/mem-b" "$phone" --match --data-dir "$work/bo" --auth-code bo >"$work/bo-$i.log" 2>&1 &
+    { /usr/bin/time -f "%M" -o "$work/mem-b" "$phone" --match --data-dir "$work/bo" --auth-code bo 2>&1 \
+        || echo "exit $?"; } | stamped "$t0" >"$work/bo-$i.log" &
     b=$!
-    ra=0; rb=0
-    wait $a || ra=$?
-    wait $b || rb=$?
+    wait $a || true
+    wait $b || true
     t1=$(now_ms)
+    ra=0; rb=0
+    grep -q -E '^ *[0-9]+ exit [0-9]+$' "$work/ann-$i.log" && ra=1
+    grep -q -E '^ *[0-9]+ exit [0-9]+$' "$work/bo-$i.log" && rb=1
+    for log in "$work/ann-$i.log" "$work/bo-$i.log"; do
+        l=$(stamp_of "$log" "phone: log-in result 1")
+        m=$(stamp_of "$log" "match: video call up")
+        if [[ -n "$l" && -n "$m" ]]; then
+            login_sum=$((login_sum + l)); matched_sum=$((matched_sum + m)); timed=$((timed + 1))
+        fi
+    done
     peak_a[i]=$(tail -n 1 "$work/mem-a")
     peak_b[i]=$(tail -n 1 "$work/mem-b")
     printf 'match %d: exit %d %d, %d ms, peak memory %d KB and %d KB\n' "$i" "$ra" "$rb" $((t1 - t0)) \
@@ -91,6 +110,9 @@ for ((i = 1; i <= matches; i++)); do
 done
 end_all=$(now_ms)
 echo "soak: $((i > matches ? matches : i)) matches in $((end_all - start_all)) ms"
+if [[ $timed -gt 0 ]]; then
+    echo "soak: from launch, logged in after $((login_sum / timed)) ms and in the call after $((matched_sum / timed)) ms on average"
+fi
 
 # Flat memory from the 10th match on.
 if [[ $failed == 0 && $matches -ge 10 ]]; then
