@@ -169,11 +169,12 @@ public class HeadlessPhone extends ScriptedPhone {
         Object[] shown = v == null ? null : v.currentOpponentFrame();
         String path = shotPath(name);
         if (shown == null || path.isEmpty()) return false;
-        return writePng(Paths.get(path), 240, 320, (Integer) shown[1], CameraFrames.tintOf((String) shown[0]));
+        return writePng(path, 240, 320, (Integer) shown[1], CameraFrames.tintOf((String) shown[0]));
     }
 
     /** The upright generated picture as a PNG, written under a temporary name and renamed into place. */
-    static boolean writePng(Path target, int w, int h, int frame, int tint) {
+    static boolean writePng(String path, int w, int h, int frame, int tint) {
+        Path target = Paths.get(path);
         BufferedImage image = new BufferedImage(w, h, BufferedImage.TYPE_INT_RGB);
         image.setRGB(0, 0, w, h, CameraFrames.uprightRgb(w, h, frame, tint), 0, w);
         Path temp = null;
