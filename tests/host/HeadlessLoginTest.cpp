@@ -70,5 +70,30 @@ TEST(HeadlessLoginTest, AFailedTransferIsPrintedBesideTheLogInResult) {
     EXPECT_NE(result.find(" failed: "), std::string::npos) << result;
 }
 
+TEST(HeadlessLoginTest, AGameServerThatFailsTheLogInLeavesNoUserStoredAndTheNextStartTriesAfresh) {
+    struct Case {
+        const char* name;
+        standin::Script script;
+    };
+    const Case cases[] = {{"500", standin::Script::reply(500, "oops")}, {"dropped", standin::Script::dropped()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhoneServers world(std::string("td-headless-login-") + c.name);
+        ASSERT_NO_FATAL_FAILURE(world.start());
+        world.servers->game().http().script("POST", "/api/user/oauth2_login", c.script);
+        const std::string data = (world.dir / "phone").string();
+        PhoneProcess failing({TD_HEADLESS_PHONE, "--login", "--data-dir", data, "--auth-code", "ora"}, world.env);
+        EXPECT_EQ(failing.finish(kWaitMs), 1) << failing.output();
+        EXPECT_EQ(failing.output().find("phone: log-in result 1"), std::string::npos) << failing.output();
+        EXPECT_TRUE(world.servers->message().logins().empty());
+
+        // Once the server answers again, the next start logs in socially: nothing half-stored was kept.
+        world.servers->game().http().clearScripts();
+        PhoneProcess next({TD_HEADLESS_PHONE, "--login", "--data-dir", data, "--auth-code", "ora"}, world.env);
+        EXPECT_EQ(next.finish(kWaitMs), 0) << next.output();
+        EXPECT_NE(next.output().find("phone: no stored user: social log-in"), std::string::npos) << next.output();
+    }
+}
+
 }  // namespace
 }  // namespace hosttest
