@@ -27,6 +27,7 @@
 #include "src/lobby/KxMatchFriendLayer.h"
 #include "src/lobby/KxMatchScene.h"
 #include "src/media/ChatVideoLayer.h"
+#include "src/screens/KxAppCommentLayer.h"
 #include "src/screens/KxClausePromptLayer.h"
 #include "src/screens/KxCourseLayer.h"
 #include "src/shop/KxGameRecordLayer.h"
@@ -109,6 +110,9 @@ public:
             } else if (auto* terms = dynamic_cast<KxClausePromptLayer*>(child)) {
                 say("lobby: the terms prompt shows; the player agrees");
                 terms->menuAgressPressed(nullptr);
+            } else if (auto* rating = dynamic_cast<KxAppCommentLayer*>(child)) {
+                say("lobby: the rating prompt shows; the player answers later");
+                rating->menuLaterPressed(nullptr);
             } else if (child->getTag() == KxMatchScene::kDailyGiftTag) {
                 say("lobby: the daily gift shows; the player takes it");
                 lobby->menuDailyEventPressed(nullptr);
@@ -230,6 +234,18 @@ void sayHistory() {
         (r.peerShotName.empty() ? std::string("none") : r.peerShotName + (saved ? " saved" : " missing")));
 }
 
+// The process's peak resident memory so far (VmHWM), in KB; -1 when unknown.
+long peakMemoryKb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    long kb = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb;
+}
+
 class Play {
 public:
     Play(PindrokeApplication& app, const PlayOptions& options)
@@ -246,6 +262,7 @@ public:
             if (!lobby) return 1;
             const int after = static_cast<int>(KxRecordMgr::getInstance()->getRecordArr().size());
             sayHistory();
+            say("play: match " + std::to_string(i) + " over, peak memory " + std::to_string(peakMemoryKb()) + " KB");
             if (!practice_ && after != before + 1 && before < static_cast<int>(KxRecordMgr::kMaxRecords)) {
                 say("play: the history did not gain the game");
                 return 1;
@@ -304,8 +321,31 @@ private:
         return true;
     }
 
+    // A new lobby keeps the call with the last opponent: the player ends it (the
+    // random button's disconnect face asks in a box, which the screens confirm).
+    bool endLastCall(KxMatchScene* lobby) {
+        const auto inCall = [&] {
+            return lobby->getMatchStatus() == KxMatchScene::kMatchConnected || lobby->isBotMatch() ||
+                   PindrokeModule::getInstance()->hasPeer();
+        };
+        if (!inCall()) return true;
+        say("lobby: the player ends the call with the last opponent");
+        lobby->menuRandPressed(nullptr);
+        const bool ended = frames_.run(15.0, 1.0, [&] {
+            dialogs_.answer(lobby);
+            return !inCall() && !lobby->isBusy();
+        });
+        say(ended ? std::string("lobby: the call has ended")
+                  : "lobby: the call did not end (status " + std::to_string(lobby->getMatchStatus()) + ", recorded " +
+                        std::to_string(lobby->isBotMatch()) + ", opponent " +
+                        std::to_string(PindrokeModule::getInstance()->hasPeer()) + ", busy " +
+                        std::to_string(lobby->isBusy()) + ")");
+        return ended;
+    }
+
     bool playMatch(KxMatchScene* lobby) {
         practice_ = options_.practice;
+        if (!endLastCall(lobby)) return false;
         if (!practice_ && !search(lobby)) return false;
         VideoWatch video;
         const int status = lobby->getMatchStatus();

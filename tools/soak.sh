@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Soak: many matches in a row between two headless phones over one run of the
-# stand-in servers (their players kept in a SQLite file), with each phone's peak
-# memory per match. Not part of the tests, but for its short run (--short).
+# Soak: two headless phones play many whole matches in a row (log-in, search,
+# video call, duel, result, history, new lobby) over one run of the stand-in
+# servers, each phone one process for all of them, with each phone's peak
+# memory after every match. Not part of the tests, but for its short run (--short).
 #
-#   bash tools/soak.sh [--matches N] [--short] [--build DIR] [--asan DIR] [--keep]
+#   bash tools/soak.sh [--matches N] [--short] [--speed N] [--build DIR] [--asan DIR] [--keep]
 #
 #   --matches N   matches to play (default 100)
 #   --short       3 matches (what the test suite runs)
+#   --speed N     the duels' frames run N times faster than the wall clock (default 8)
 #   --build DIR   the plain build (default build/default)
 #   --asan DIR    also soak the parts that run without the shell under that
 #                 AddressSanitizer build: N duels from seeds and N peer exchanges
@@ -17,6 +19,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 matches=100
+speed=8
 build="$here/build/default"
 asan=""
 keep=0
@@ -24,10 +27,11 @@ while [[ $# -gt 0 ]]; do
     case "$1" in
     --matches) matches="${2:?--matches needs a number}"; shift 2 ;;
     --short) matches=3; shift ;;
+    --speed) speed="${2:?--speed needs a number}"; shift 2 ;;
     --build) build="${2:?--build needs a folder}"; shift 2 ;;
     --asan) asan="${2:?--asan needs a folder}"; shift 2 ;;
     --keep) keep=1; shift ;;
-    *) echo "soak: unknown option $1" >&2; echo "usage: soak.sh [--matches N] [--short] [--build DIR] [--asan DIR] [--keep]" >&2; exit 2 ;;
+    *) echo "soak: unknown option $1" >&2; echo "usage: soak.sh [--matches N] [--short] [--speed N] [--build DIR] [--asan DIR] [--keep]" >&2; exit 2 ;;
     esac
 done
 [[ "$matches" =~ ^[0-9]+$ && "$matches" -ge 1 ]] || { echo "soak: --matches wants a number of at least 1" >&2; exit 2; }
@@ -40,80 +44,71 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/td-soak-XXXXXX")
 failed=0
+# Each match takes one power from a player who is not female: enough for all of them.
+power=()
+"$servers" --help 2>/dev/null | grep -q -- --start-power && power=(--start-power $((matches + 5)))
 source "$here/tools/standin-servers.sh"
-start_standin_servers "$build" "$work" --db "$work/players.db" || exit 1
+start_standin_servers "$build" "$work" --db "$work/players.db" ${power[@]+"${power[@]}"} || exit 1
 trap stop_standin_servers EXIT
 
-now_ms() { date +%s%3N; }
+# Milliseconds since 1970 (bash's own clock: no process per line).
+now_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((t / 1000)); }
 # Each line of the phone's output with the milliseconds since its launch in front.
 stamped() {
-    local t0=$1
-    while IFS= read -r line; do printf '%6d %s\n' $(($(date +%s%3N) - t0)) "$line"; done
+    local t0=$1 t
+    while IFS= read -r line; do
+        t=${EPOCHREALTIME/[.,]/}
+        printf '%6d %s\n' $((t / 1000 - t0)) "$line"
+    done
 }
 # The stamp of the first line holding a text, or nothing.
 stamp_of() { grep -m 1 -F -- "$2" "$1" | awk '{print $1}'; }
-login_sum=0; matched_sum=0; timed=0
-declare -a peak_a peak_b
-start_all=$(now_ms)
-for ((i = 1; i <= matches; i++)); do
-    t0=$(now_ms)
-    { /usr/bin/time -f "%M" -o "$work/mem-a" "$phone" --match --data-dir "$work/ann" --auth-code ann 2>&1 \
-        || echo "exit $?"; } | stamped "$t0" >"$work/ann-$i.log" &
-    a=$!
-    { /usr/bin/time -f "%M" -o "$work/mem-b" "$phone" --match --data-dir "$work/bo" --auth-code bo 2>&1 \
-        || echo "exit $?"; } | stamped "$t0" >"$work/bo-$i.log" &
-    b=$!
-    wait $a || true
-    wait $b || true
-    t1=$(now_ms)
-    ra=0; rb=0
-    grep -q -E '^ *[0-9]+ exit [0-9]+$' "$work/ann-$i.log" && ra=1
-    grep -q -E '^ *[0-9]+ exit [0-9]+$' "$work/bo-$i.log" && rb=1
-    for log in "$work/ann-$i.log" "$work/bo-$i.log"; do
-        l=$(stamp_of "$log" "phone: log-in result 1")
-        m=$(stamp_of "$log" "match: video call up")
-        if [[ -n "$l" && -n "$m" ]]; then
-            login_sum=$((login_sum + l)); matched_sum=$((matched_sum + m)); timed=$((timed + 1))
-        fi
-    done
-    peak_a[i]=$(tail -n 1 "$work/mem-a")
-    peak_b[i]=$(tail -n 1 "$work/mem-b")
-    printf 'match %d: exit %d %d, %d ms, peak memory %d KB and %d KB\n' "$i" "$ra" "$rb" $((t1 - t0)) \
-        "${peak_a[i]}" "${peak_b[i]}"
-    if [[ $ra != 0 || $rb != 0 ]]; then
-        echo "soak: match $i failed; logs $work/ann-$i.log and $work/bo-$i.log" >&2
-        failed=1
-        keep=1
-        break
-    fi
-    if grep -h -E 'AddressSanitizer|runtime error|Segmentation|Aborted|core dumped' "$work/ann-$i.log" "$work/bo-$i.log"; then
-        failed=1
-        keep=1
-        break
-    fi
+
+t0=$(now_ms)
+pids=()
+seed=0
+for name in ann bo; do
+    seed=$((seed + 1))
+    { "$phone" --play --matches "$matches" --play-speed "$speed" --seed "$seed" --data-dir "$work/$name" \
+        --auth-code "$name" 2>"$work/$name.err" || echo "exit $?"; } | stamped "$t0" >"$work/$name.log" &
+    pids+=($!)
 done
-end_all=$(now_ms)
-echo "soak: $((i > matches ? matches : i)) matches in $((end_all - start_all)) ms"
-if [[ $timed -gt 0 ]]; then
-    echo "soak: from launch, logged in after $((login_sum / timed)) ms and in the call after $((matched_sum / timed)) ms on average"
-fi
+for pid in "${pids[@]}"; do wait "$pid" || true; done
+t1=$(now_ms)
+
+for name in ann bo; do
+    log="$work/$name.log"
+    if grep -q -E '^ *[0-9]+ exit [0-9]+$' "$log" || ! grep -q 'play: done' "$log"; then
+        echo "soak: phone $name failed after $(grep -c 'over, peak memory' "$log") matches; log $log" >&2
+        failed=1
+    fi
+    if grep -h -E 'AddressSanitizer|runtime error|Segmentation|Aborted|core dumped' "$log" "$work/$name.err"; then
+        failed=1
+    fi
+    grep -q 'JVM heap at most' "$log" || { echo "soak: phone $name ran with no bound on the JVM's heap" >&2; failed=1; }
+    l=$(stamp_of "$log" "phone: log-in result 1")
+    m=$(stamp_of "$log" "match: matched with user")
+    first=$(stamp_of "$log" "play: match 1 over")
+    echo "soak: phone $name logged in after ${l:-?} ms, matched after ${m:-?} ms, first match over after ${first:-?} ms"
+done
+played=$(grep -c 'over, peak memory' "$work/ann.log" || true)
+echo "soak: $played of $matches matches in $((t1 - t0)) ms"
 
 # Flat memory from the 10th match on.
 if [[ $failed == 0 && $matches -ge 10 ]]; then
-    for side in a b; do
-        declare -n peaks="peak_$side"
-        base=${peaks[10]}
+    for name in ann bo; do
+        mapfile -t peaks < <(sed -n -E 's/.*play: match [0-9]+ over, peak memory ([0-9]+) KB/\1/p' "$work/$name.log")
+        base=${peaks[9]}
         top=$base
-        for ((i = 10; i <= matches; i++)); do ((peaks[i] > top)) && top=${peaks[i]}; done
-        echo "soak: phone $side peak memory ${base} KB at match 10, at most ${top} KB up to match $matches"
+        for ((i = 9; i < ${#peaks[@]}; i++)); do ((peaks[i] > top)) && top=${peaks[i]}; done
+        echo "soak: phone $name peak memory ${peaks[0]} KB after match 1, ${base} KB after match 10, at most ${top} KB up to match ${#peaks[@]}"
         if ((top * 10 > base * 11)); then
-            echo "soak: phone $side's peak memory grew by more than 10 %" >&2
+            echo "soak: phone $name's peak memory grew by more than 10 % after match 10" >&2
             failed=1
-            keep=1
         fi
-        unset -n peaks
     done
 fi
+[[ $failed == 0 ]] || keep=1
 
 # The parts without the shell, under AddressSanitizer.
 if [[ $failed == 0 && -n "$asan" ]]; then
