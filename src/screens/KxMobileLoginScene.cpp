@@ -107,7 +107,8 @@ void KxMobileLoginScene::onEnterTransitionDidFinish() {
 
 void KxMobileLoginScene::onExitTransitionDidStart() {
     KxAudioEngine::getInstance()->stopBackgroundMusic();
-    PindrokeModule::getInstance()->setGameServerLiserner(nullptr);
+    // Clearing needs no module: none is made for it.
+    if (PindrokeModule* module = PindrokeModule::existingInstance()) module->setGameServerLiserner(nullptr);
     Layer::onExitTransitionDidStart();
 }
 

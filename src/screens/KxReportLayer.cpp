@@ -173,6 +173,8 @@ void KxReportLayer::onTouchEnded(engine::Touch*, engine::Event*) { finish(-1, ""
 void KxReportLayer::finish(int button, const std::string& reason) {
     if (mFinished) return;
     mFinished = true;
+    mOutcomeButton = button;
+    mOutcomeReason = reason;
     engine::RefPtr<KxReportLayer> keep(this);
     setTouchEnabled(false);
     if (mCodeBox) mCodeBox->setDelegate(nullptr);

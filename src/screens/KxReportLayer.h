@@ -52,6 +52,10 @@ public:
     engine::MenuItem* getConfirmItem() const { return mConfirmItem; }
     engine::LayerColor* getShadeLayer() const { return mShadeLayer; }
     engine::Layer* getContentLayer() const { return mContentLayer; }
+    // What the dialog reported when it closed: the button (0 reported, -1
+    // cancelled; 1 while open) and the reason.
+    int getOutcomeButton() const { return mOutcomeButton; }
+    const std::string& getOutcomeReason() const { return mOutcomeReason; }
     const char* getDescriptionKind() const override { return "ReportLayer"; }
 
 protected:
@@ -69,4 +73,6 @@ protected:
     std::string mCheckCode;
     std::string mCodeLabelText;
     bool mFinished = false;
+    int mOutcomeButton = 1;
+    std::string mOutcomeReason;
 };
