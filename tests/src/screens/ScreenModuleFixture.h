@@ -99,7 +99,8 @@ protected:
     // Texts of the screens' keys, in each region "<key>@<region>".
     void writeTables() {
         const char* keys[] = {"newVersion", "faiedServer", "exitApplication", "config_account", "config_quit",
-                              "config_yinyue", "config_yinxiao", "0", "1", "2", "3"};
+                              "config_yinyue", "config_yinxiao", "loginFailedTip", "facebookLoginTip", "weChatLoginTip",
+                              "0", "1", "2", "3"};
         for (KxRegion region = 0; region < 3; ++region) {
             std::ofstream out(tables_.path() + KxLocalize::tableFile(region));
             out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
