@@ -7,6 +7,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "host/HeadlessScreens.h"
 #include "netlib/kxnetwork_test.h"
 #include "src/core/GameServerLiserner.h"
 #include "src/core/PindrokeApplication.h"
@@ -69,44 +70,44 @@ private:
 
 int runLogin(const LoginOptions& options) {
     PindrokeApplication app;
+    // The log-in scene offers WeChat in the Chinese region and Facebook elsewhere.
+    if (options.provider == 10) {
+        app.setDeviceLanguageCode("zh");
+    } else if (options.provider == 13 && app.getCurrentLanguage() == engine::LanguageType::Chinese) {
+        app.setDeviceLanguageCode("en");
+    } else if (options.provider != 13) {
+        say("phone: the log-in scene offers the providers 10 (WeChat) and 13 (Facebook) only");
+        return 1;
+    }
     if (!app.launch()) return 1;
     PindrokeModule* module = PindrokeModule::getInstance();
     LoginWatch watch;
-    int versionResult = -100;
-    int loginResult = -100;
-    std::string loginText;
-
+    ScreenWatch screens(options.pressBox, true);
+    bool versionSaid = false;
+    bool autoLoginSaid = false;
     say("phone: version check");
-    module->checkVersion([&](int result) { versionResult = result; });
-    if (!runFrames(app, options.timeoutSeconds, [&] { return versionResult != -100; })) {
-        say("phone: no answer to the version check");
-        return 1;
-    }
-    say("phone: version check answered %s", std::to_string(versionResult));
-    if (versionResult != 0) return 1;
-
-    auto done = [&](int result, const std::string& text) {
-        loginResult = result;
-        loginText = text;
-    };
-    if (module->loadUserData()) {
-        say("phone: stored user %s (%s): automatic log-in", module->getUid(), module->getSelf().nickName);
-        module->autoLogin(done);
-    } else {
-        say("phone: no stored user: social log-in with provider %s", std::to_string(options.provider));
-        module->socialLogin(done, options.provider);
-    }
-    const bool answered = runFrames(app, options.timeoutSeconds, [&] {
+    const bool settled = runFrames(app, options.timeoutSeconds, [&] {
+        screens.check("phone: ");
         watch.check();
-        return loginResult != -100;
+        endProcessIfAsked(true);
+        if (options.eachFrame) options.eachFrame();
+        const bool onWelcome = screens.sceneKind() == "WelcomeScene";
+        if (!versionSaid && !screens.sceneKind().empty() && (!onWelcome || screens.boxesShown() > 0 || module->isLoginCallbackWaiting())) {
+            versionSaid = true;
+            say("phone: version check answered %s", std::to_string(options.versionResult));
+        }
+        if (!autoLoginSaid && onWelcome && module->isLoginCallbackWaiting() && module->getLoginState() == 0) {
+            autoLoginSaid = true;
+            say("phone: stored user %s (%s): automatic log-in", module->getUid(), module->getSelf().nickName);
+        }
+        return screens.inLobby() || screens.stuckOnBox();
     });
-    if (!answered) {
-        say("phone: no log-in result");
+    if (!screens.inLobby()) {
+        say(settled ? "phone: log-in stopped at the message box above" : "phone: no log-in result");
         return 1;
     }
-    say("phone: log-in result %s %s", std::to_string(loginResult), loginText);
-    if (loginResult != 1) return 1;
-    say("phone: the message server accepted user %s: the lobby would show", module->getUid());
+    say("phone: log-in result 1");
+    say("phone: the message server accepted user %s: the lobby shows", module->getUid());
     return options.afterLogin ? options.afterLogin(app) : 0;
 }
 

@@ -84,6 +84,20 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
     t.count("--seconds", o.seconds, 0, kMaxCount, duel, "the duel's game time at most");
     t.count("--seed", o.seed, 0, LONG_MAX, duel, "the duel's random seed (default $TD_RANDOM_SEED)");
     t.flag("--skills", o.skills, duel, "fire the three character skills at 10, 20 and 30 s");
+
+    const char* screens = "Screens (plain start and log-in)";
+    app.add_option("--version-result", o.versionResult,
+                   "the shell's answer to the version check: 0 up to date, 1 update offered, 2 update required, "
+                   "any other a failed check")
+        ->type_name("N")
+        ->check(CLI::Range(static_cast<long>(INT_MIN), static_cast<long>(INT_MAX)))
+        ->capture_default_str()
+        ->group(screens);
+    app.add_option("--press-box", o.pressBox, "the button the phone presses in each message box, 0.5 s after it opens")
+        ->type_name("none|confirm|cancel")
+        ->check(CLI::IsMember({"none", "confirm", "cancel"}))
+        ->capture_default_str()
+        ->group(screens);
 }
 
 constexpr const char* kUsageLine =

@@ -29,6 +29,10 @@ struct PhoneOptions {
     long seconds = 60;     // the duel's game time at most
     long seed = -1;        // the duel's random seed; -1: $TD_RANDOM_SEED or the default
     bool skills = false;   // the duel fires the character skills
+    // Screens: the stand-in shell's answer to the version check, and which
+    // button of each message box the phone presses ("none", "confirm", "cancel").
+    long versionResult = 0;
+    std::string pressBox = "none";
 };
 
 // False, with a message and the usage line in error, when the arguments are

@@ -15,6 +15,7 @@
 #include "host/HeadlessDuel.h"
 #include "host/HeadlessLogin.h"
 #include "host/HeadlessMatch.h"
+#include "host/HeadlessScreens.h"
 #include "host/PhoneOptions.h"
 #include "host/PhoneShell.h"
 #include "src/core/PindrokeApplication.h"
@@ -46,8 +47,12 @@ int main(int argc, char** argv) {
             phone::PhoneShell shell;
             std::vector<std::string> jvm;
             if (!options.authCode.empty()) jvm.push_back("-Dtileduel.phone.authCode=" + options.authCode);
+            jvm.push_back("-Dtileduel.phone.versionResult=" + std::to_string(options.versionResult));
             if (!shell.start(true, jvm) || !shell.running() || !shell.playHeadlessPhone()) return 1;
-            host::LoginOptions login{static_cast<int>(options.provider), 30.0, nullptr};
+            host::LoginOptions login{static_cast<int>(options.provider), 30.0, static_cast<int>(options.versionResult),
+                                     options.pressBox, nullptr, nullptr};
+            long loginFrame = 0;
+            login.eachFrame = [&shell, &loginFrame] { shell.printNewCalls(++loginFrame); };
             if (options.match) {
                 const std::string word = options.word;
                 login.afterLogin = [word](PindrokeApplication& app) { return host::runMatch(app, {word, 40.0}); };
@@ -71,7 +76,10 @@ int main(int argc, char** argv) {
         return rc;
     }
     phone::PhoneShell shell;
-    if (!shell.start(options.withShell)) return 1;
+    if (!shell.start(options.withShell, {"-Dtileduel.phone.versionResult=" + std::to_string(options.versionResult)}))
+        return 1;
+    // The shell plays the phone: it answers the version check.
+    if (shell.running() && !shell.playHeadlessPhone()) return 1;
 
     PindrokeApplication app;
     if (!options.language.empty()) app.setDeviceLanguageCode(options.language);
@@ -85,17 +93,20 @@ int main(int argc, char** argv) {
     std::string folders;
     for (const auto& f : engine::FileUtils::instance().searchPaths()) folders += (folders.empty() ? "" : ", ") + f;
     std::printf("resource folders: %s\n", folders.c_str());
-    std::printf("the welcome scene is not built yet: the phone runs an empty first scene\n");
     // The module is made on the main thread before the shell can call in.
     PindrokeModule::getInstance();
     std::printf("core module started (app id %d)\n", PindrokeModule::getInstance()->getAppId());
 
     long ran = 0;
     phone::FrameClock clock(options.realtime);
+    host::ScreenWatch screens(options.pressBox, false);
     for (long frame = 1; frame <= options.frames && !d.isEnded(); ++frame) {
         clock.waitForNextFrame();
         if (d.step(d.getAnimationInterval())) ++ran;
+        if (shell.running() && !options.realtime) host::waitForShell();
         shell.printNewCalls(frame);
+        screens.check("frame " + std::to_string(frame) + ": ");
+        host::endProcessIfAsked(shell.running());
         if (options.pauseAt > 0 && frame == options.pauseAt) {
             std::printf("frame %ld: to the background for %ld frames\n", frame, options.pauseFrames);
             app.enterBackground();

@@ -119,6 +119,8 @@ bool KxMessageBox::addButton(const std::string& normal, const std::string& press
         kxScreenButton(normal, pressed, "", kButtonSize, [this](engine::Ref* sender) { buttonCallback(sender); });
     if (!button) return true;
     button->setTag(tag);
+    // The picture it was made with, also when that picture is missing.
+    button->setName(normal);
     if (!title.empty()) {
         if (engine::Label* label = engine::Label::createWithSystemFont(title, "Arial", 20)) {
             label->setTextColor(engine::Color4B(0, 0, 0, 255));
