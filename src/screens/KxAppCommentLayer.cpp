@@ -30,8 +30,8 @@ KxAppCommentLayer* KxAppCommentLayer::create() { return engine::createAutoreleas
 bool KxAppCommentLayer::init() {
     if (!Layer::init()) return false;
     kxAddBackdrop(this, "msgBoxBg.png");
-    engine::Sprite* panel = kxAddScreenSprite(this, "ac_bg.png", kPanelSize, 320, 618);
-    kxAddScreenSprite(panel, KxLocalize::locPictureFile("ac_title"), kTitleSize, 316, 470);
+    engine::Sprite* panel = kxAddSprite(this, "ac_bg.png", kPanelSize, 320, 618);
+    kxAddSprite(panel, KxLocalize::locPictureFile("ac_title"), kTitleSize, 316, 470);
 
     const Answer answers[] = {
         {"ac_bt01_1.png", "ac_bt01_2.png", 360, "ac_txt01", &KxAppCommentLayer::menuNeverPressed,
@@ -46,12 +46,12 @@ bool KxAppCommentLayer::init() {
     panel->addChild(menu);
     for (const Answer& a : answers) {
         auto handler = a.handler;
-        engine::MenuItem* item = kxScreenButton(a.normal, a.selected, "", kButtonSize,
+        engine::MenuItem* item = kxButton(a.normal, a.selected, "", kButtonSize,
                                                 [this, handler](engine::Ref* sender) { (this->*handler)(sender); });
         item->setPosition(316, a.y);
         menu->addChild(item);
         this->*(a.item) = item;
-        kxAddScreenSprite(panel, KxLocalize::locPictureFile(a.caption), kCaptionSize, 316, a.y + 5);
+        kxAddSprite(panel, KxLocalize::locPictureFile(a.caption), kCaptionSize, 316, a.y + 5);
     }
     setKeyboardEnabled(true);
     return true;

@@ -20,13 +20,13 @@ KxClausePromptLayer* KxClausePromptLayer::create() { return engine::createAutore
 
 bool KxClausePromptLayer::init() {
     if (!initWithColor(engine::Color4B(0, 0, 0, 200), 640, 1136)) return false;
-    kxAddScreenSprite(this, "tishi02_bg.png", kPanelSize, 320, 568);
-    kxAddScreenSprite(this, KxLocalize::locPictureFile("tishi02_bg_tishi"), kTitleSize, 320, 598);
-    kxAddScreenSprite(this, KxLocalize::locPictureFile("tishi02_wenzi"), kTextSize, 320, 568);
-    mAgreeItem = kxScreenButton(KxLocalize::locPictureFile("tishi02_jixu"), KxLocalize::locPictureFile("tishi02_jixu_hui"),
+    kxAddSprite(this, "tishi02_bg.png", kPanelSize, 320, 568);
+    kxAddSprite(this, KxLocalize::locPictureFile("tishi02_bg_tishi"), kTitleSize, 320, 598);
+    kxAddSprite(this, KxLocalize::locPictureFile("tishi02_wenzi"), kTextSize, 320, 568);
+    mAgreeItem = kxButton(KxLocalize::locPictureFile("tishi02_jixu"), KxLocalize::locPictureFile("tishi02_jixu_hui"),
                                 "", kButtonSize, [this](engine::Ref* sender) { menuAgressPressed(sender); });
     mAgreeItem->setPosition(190, 250);
-    mRefuseItem = kxScreenButton(KxLocalize::locPictureFile("tishi02_jujue"),
+    mRefuseItem = kxButton(KxLocalize::locPictureFile("tishi02_jujue"),
                                  KxLocalize::locPictureFile("tishi02_jujue_hui"), "", kButtonSize,
                                  [this](engine::Ref* sender) { menuRefusePressed(sender); });
     mRefuseItem->setPosition(440, 250);

@@ -56,8 +56,8 @@ KxConfigLayer* KxConfigLayer::create(KxMatchScene* owner) {
 KxMatchScene* KxConfigLayer::owner() const { return kxLiveOwner(this, mMatchScene); }
 
 engine::MenuItemToggle* KxConfigLayer::makeSwitch(void (KxConfigLayer::*handler)(engine::Ref*)) {
-    engine::MenuItem* on = kxScreenButton("cf_on.png", "cf_off.png", "", kSwitchSize, nullptr);
-    engine::MenuItem* off = kxScreenButton("cf_off.png", "cf_on.png", "", kSwitchSize, nullptr);
+    engine::MenuItem* on = kxButton("cf_on.png", "cf_off.png", "", kSwitchSize, nullptr);
+    engine::MenuItem* off = kxButton("cf_off.png", "cf_on.png", "", kSwitchSize, nullptr);
     return engine::MenuItemToggle::createWithCallback([this, handler](engine::Ref* sender) { (this->*handler)(sender); },
                                                       {on, off});
 }
@@ -65,7 +65,7 @@ engine::MenuItemToggle* KxConfigLayer::makeSwitch(void (KxConfigLayer::*handler)
 bool KxConfigLayer::init() {
     if (!Layer::init()) return false;
     kxAddBackdrop(this, "msgBoxBg.png");
-    mPanel = kxAddScreenSprite(this, "cf_BG.png", kPanelSize, 320, 570);
+    mPanel = kxAddSprite(this, "cf_BG.png", kPanelSize, 320, 570);
 
     mAccountLabel =
         whiteLabel(KxLocalize::locString("config_account") + PindrokeModule::getInstance()->getSelf().account, 32, 95, 510);
@@ -83,15 +83,15 @@ bool KxConfigLayer::init() {
     addDivider(mPanel, 260);
     if (KxLocalize::getRegion() != kRegionChinese) {
         const std::string feedback = KxLocalize::locPictureFile("feedback");
-        mFeedbackItem = kxScreenButton(feedback, feedback, "", kFeedbackSize,
+        mFeedbackItem = kxButton(feedback, feedback, "", kFeedbackSize,
                                        [this](engine::Ref* sender) { feedbackPressed(sender); });
         mFeedbackItem->setPosition(300, 210);
     }
     addDivider(mPanel, 160);
-    mQuitItem = kxScreenButton("cf_logout.png", "cf_logout_p.png", "cf_logout_p.png", kLogoutSize,
+    mQuitItem = kxButton("cf_logout.png", "cf_logout_p.png", "cf_logout_p.png", kLogoutSize,
                                [this](engine::Ref* sender) { quitPressed(sender); });
     mQuitItem->setPosition(306, 84);
-    mCloseItem = kxScreenButton("c5_tuichu.png", "c5_tuichu.png", "", kCloseSize,
+    mCloseItem = kxButton("c5_tuichu.png", "c5_tuichu.png", "", kCloseSize,
                                 [this](engine::Ref* sender) { backMenuPressed(sender); });
     mCloseItem->setPosition(560, 580);
 

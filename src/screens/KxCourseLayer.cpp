@@ -46,19 +46,19 @@ const char* KxCourseLayer::explanationKey() {
 }
 
 void KxCourseLayer::load() {
-    mGuide = kxScreenArmature("skarn_diaosi.ExportJson", "skarn_diaosi", kGuideSize);
+    mGuide = kxArmature("skarn_diaosi.ExportJson", "skarn_diaosi", kGuideSize);
     mGuide->setPosition(173, 167);
     addChild(mGuide);
     mStep = 0;
-    mBubble = kxAddScreenSprite(this, KxLocalize::locPictureFile(kCourseWordPictures[0]), kBubbleSize, 400, 480);
+    mBubble = kxAddSprite(this, KxLocalize::locPictureFile(kCourseWordPictures[0]), kBubbleSize, 400, 480);
     mBubble->setVisible(false);
-    mTapHint = kxAddScreenSprite(this, KxLocalize::locPictureFile("xsyd_djjx"), kTapHintSize, 390, 400);
+    mTapHint = kxAddSprite(this, KxLocalize::locPictureFile("xsyd_djjx"), kTapHintSize, 390, 400);
     mTapHint->setVisible(false);
     mPage = engine::LayerColor::create(engine::Color4B(0, 0, 0, 180), 640, 1136);
     mPage->setPosition(0, 0);
     mPage->setVisible(false);
     addChild(mPage);
-    mExplanation = kxScreenSprite(KxLocalize::locPictureFile(explanationKey()), kScreenSize);
+    mExplanation = kxSprite(KxLocalize::locPictureFile(explanationKey()), kScreenSize);
     mExplanation->setAnchorPoint(engine::Vec2(0, 0));
     mExplanation->setPosition(0, 0);
     mPage->addChild(mExplanation);
@@ -77,7 +77,7 @@ void KxCourseLayer::onEnterTransitionDidFinish() {
 void KxCourseLayer::pop_dialog_word() {
     mBubble->setVisible(true);
     const char* word = mStep == 0 ? kCourseWordPictures[0] : mStep == 2 ? kCourseWordPictures[1] : nullptr;
-    if (word && !mBubble->setTexture(KxLocalize::locPictureFile(word))) mBubble->setContentSize(kBubbleSize);
+    if (word) kxSetSprite(mBubble, KxLocalize::locPictureFile(word));
     mTapHint->setVisible(true);
     mTapHint->runAction(engine::Blink::create(2.0f, 4));
     mTapEnabled = true;

@@ -77,7 +77,7 @@ KxMessageBox* KxMessageBox::create(const std::string& boxPicture, const engine::
     KxMessageBox* box = create();
     if (!box) return nullptr;
     // A missing box picture still gives a box of its size whose buttons can be pressed.
-    engine::Sprite* background = kxScreenSprite(boxPicture, fallback);
+    engine::Sprite* background = kxSprite(boxPicture, fallback);
     box->mBackground = background;
     if (background) background->retain();
     return box;
@@ -116,7 +116,7 @@ void KxMessageBox::setContentText(const std::string& text, int fontSize, const e
 bool KxMessageBox::addButton(const std::string& normal, const std::string& pressed, const std::string& title,
                              int tag) {
     engine::MenuItemSprite* button =
-        kxScreenButton(normal, pressed, "", kButtonSize, [this](engine::Ref* sender) { buttonCallback(sender); });
+        kxButton(normal, pressed, "", kButtonSize, [this](engine::Ref* sender) { buttonCallback(sender); });
     if (!button) return true;
     button->setTag(tag);
     // The picture it was made with, also when that picture is missing.

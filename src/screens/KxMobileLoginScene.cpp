@@ -71,11 +71,11 @@ bool KxMobileLoginScene::init(bool) {
     mExitBoxOpen = false;
     kxAddBackdrop(this, "c1_beijing.png", -1);
 
-    mFacebookItem = kxScreenButton(KxLocalize::locPictureFile("c1_facebook"),
+    mFacebookItem = kxButton(KxLocalize::locPictureFile("c1_facebook"),
                                    KxLocalize::locPictureFile("c1_facebook_hui"), "", kProviderButtonSize,
                                    [this](engine::Ref* sender) { menuFacebookPressed(sender); });
     mFacebookItem->setPosition(320, 505);
-    mWeChatItem = kxScreenButton("login_WeChat.png", "login_WeChat_h.png", "", kProviderButtonSize,
+    mWeChatItem = kxButton("login_WeChat.png", "login_WeChat_h.png", "", kProviderButtonSize,
                                  [this](engine::Ref* sender) { menuWeChatPressed(sender); });
     mWeChatItem->setPosition(320, 385);
     engine::Menu* menu = engine::Menu::create({mFacebookItem, mWeChatItem});
@@ -85,8 +85,8 @@ bool KxMobileLoginScene::init(bool) {
     mWeChatItem->setVisible(chinese);
     mFacebookItem->setVisible(!chinese);
 
-    kxAddScreenSprite(this, KxLocalize::locPictureFile("zzyem_futk1"), kTermsLineSize, 320, 40);
-    mTermsItem = kxScreenButton("zzyem_anniutouming_cn.png", "zzyem_anniutouming_cn.png", "", kTermsLineSize,
+    kxAddSprite(this, KxLocalize::locPictureFile("zzyem_futk1"), kTermsLineSize, 320, 40);
+    mTermsItem = kxButton("zzyem_anniutouming_cn.png", "zzyem_anniutouming_cn.png", "", kTermsLineSize,
                                 [this](engine::Ref* sender) { severCalusePressed(sender); });
     mTermsItem->setPosition(320, 40);
     engine::Menu* termsMenu = engine::Menu::create({mTermsItem});
@@ -113,7 +113,7 @@ void KxMobileLoginScene::onExitTransitionDidStart() {
 }
 
 void KxMobileLoginScene::enterAnimate() {
-    engine::Sprite* title = kxScreenSprite(KxLocalize::locPictureFile("c1_biaoti"), kTitleSize);
+    engine::Sprite* title = kxSprite(KxLocalize::locPictureFile("c1_biaoti"), kTitleSize);
     title->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
     addChild(title, -1);
     const float h = title->getContentSize().height;
@@ -149,7 +149,7 @@ void KxMobileLoginScene::providerPressed(int provider) {
 void KxMobileLoginScene::addWaitingLayer() {
     if (mWaitingLayer) return;
     mWaitingLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), 640, 1136);
-    engine::Node* loading = kxScreenArmature("skarn_loading.ExportJson", "skarn_loading", kLoadingSize);
+    engine::Node* loading = kxArmature("skarn_loading.ExportJson", "skarn_loading", kLoadingSize);
     loading->setPosition(320, 590);
     mWaitingLayer->addChild(loading);
     kxPlayMovement(loading, "Animation1");

@@ -5,7 +5,6 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/scene/Actions.h"
-#include "engine/text/LabelAtlas.h"
 #include "engine/ui/Menu.h"
 #include "src/data/KxLocalize.h"
 #include "src/lobby/KxMatchScene.h"
@@ -44,24 +43,24 @@ bool KxReportLayer::init() {
     if (!Layer::init()) return false;
     mShadeLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), 640, 1136);
     addChild(mShadeLayer);
-    kxAddScreenSprite(this, "jubao_bg.png", kDialogSize, 320, 600);
+    kxAddSprite(this, "jubao_bg.png", kDialogSize, 320, 600);
     newContentLayer();
 
-    mConfirmItem = kxScreenButton(loc("jb_jubao"), loc("jb_jubao_hui"), loc("jb_jubao_hui"), kPageButtonSize,
+    mConfirmItem = kxButton(loc("jb_jubao"), loc("jb_jubao_hui"), loc("jb_jubao_hui"), kPageButtonSize,
                                   [this](engine::Ref* sender) { comfirmReport0Pressed(sender); });
     mConfirmItem->setPosition(210, 460);
     mConfirmItem->setEnabled(false);
-    engine::MenuItem* cancel = kxScreenButton(loc("jb_fangqi"), loc("jb_fangqi_hui"), "", kPageButtonSize,
+    engine::MenuItem* cancel = kxButton(loc("jb_fangqi"), loc("jb_fangqi_hui"), "", kPageButtonSize,
                                               [this](engine::Ref* sender) { cancelReport0Pressed(sender); });
     cancel->setPosition(430, 460);
-    engine::MenuItem* newCode = kxScreenButton(loc("jbyz_kbq"), loc("jbyz_kbq"), "", kNewCodeSize,
+    engine::MenuItem* newCode = kxButton(loc("jbyz_kbq"), loc("jbyz_kbq"), "", kNewCodeSize,
                                                [this](engine::Ref* sender) { changeVerifyPressed(sender); });
     newCode->setPosition(320, 700);
     engine::Menu* menu = engine::Menu::create({mConfirmItem, cancel, newCode});
     menu->setPosition(0, 0);
     mContentLayer->addChild(menu);
 
-    kxAddScreenSprite(mContentLayer, loc("jbyz_qsryzm"), kCaptionSize, 320, 880);
+    kxAddSprite(mContentLayer, loc("jbyz_qsryzm"), kCaptionSize, 320, 880);
 
     mCodeBox = engine::EditBox::create(kCodeBoxSize, "jbyz_xiakuang.png");
     if (!mCodeBox) mCodeBox = engine::EditBox::create(kCodeBoxSize, static_cast<engine::Scale9Sprite*>(nullptr));
@@ -74,19 +73,11 @@ bool KxReportLayer::init() {
     mCodeBox->setDelegate(this);
     mContentLayer->addChild(mCodeBox);
 
-    kxAddScreenSprite(mContentLayer, "jbyz_shangkuang.png", kCodeFrameSize, 320, 610);
-    mCodeLabel = engine::LabelAtlas::create("", "jbyz_shuzi.png", kGlyphWidth, kGlyphHeight, '0');
-    if (mCodeLabel) {
-        mCodeLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        mCodeLabel->setPosition(320, 610);
-        mContentLayer->addChild(mCodeLabel);
-    } else {
-        // Without the atlas the code's place stays, empty.
-        engine::Node* place = engine::Node::create();
-        place->setContentSize(engine::Size(4 * kGlyphWidth, kGlyphHeight));
-        place->setPosition(320, 610);
-        mContentLayer->addChild(place);
-    }
+    kxAddSprite(mContentLayer, "jbyz_shangkuang.png", kCodeFrameSize, 320, 610);
+    mCodeLabel = KxDigitLabel::create("", "jbyz_shuzi.png", kGlyphWidth, kGlyphHeight, '0');
+    mCodeLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    mCodeLabel->setPosition(320, 610);
+    mContentLayer->addChild(mCodeLabel);
     changeVerifyPressed(nullptr);
     return true;
 }
@@ -131,33 +122,33 @@ void KxReportLayer::cancelReportPressed(engine::Ref*) { onTouchEnded(nullptr, nu
 
 void KxReportLayer::changeToReportComfirm() {
     newContentLayer();
-    engine::MenuItem* confirm = kxScreenButton(loc("jb_jubao"), loc("jb_jubao_hui"), "", kPageButtonSize,
+    engine::MenuItem* confirm = kxButton(loc("jb_jubao"), loc("jb_jubao_hui"), "", kPageButtonSize,
                                                [this](engine::Ref* sender) { comfirmReportPressed(sender); });
     confirm->setPosition(210, 360);
-    engine::MenuItem* cancel = kxScreenButton(loc("jb_fangqi"), loc("jb_fangqi_hui"), "", kPageButtonSize,
+    engine::MenuItem* cancel = kxButton(loc("jb_fangqi"), loc("jb_fangqi_hui"), "", kPageButtonSize,
                                               [this](engine::Ref* sender) { cancelReportPressed(sender); });
     cancel->setPosition(430, 360);
     engine::Menu* menu = engine::Menu::create({confirm, cancel});
     menu->setPosition(0, 0);
     mContentLayer->addChild(menu);
-    kxAddScreenSprite(mContentLayer, loc("jb_wenzi"), kPageTextSize, 320, 600);
+    kxAddSprite(mContentLayer, loc("jb_wenzi"), kPageTextSize, 320, 600);
     kxSwallowTouches(this, true);
 }
 
 void KxReportLayer::changeToReportChoose() {
     newContentLayer();
-    kxAddScreenSprite(this, "jubao_bg_henxian.png", kDialogSize, 320, 600);
+    kxAddSprite(this, "jubao_bg_henxian.png", kDialogSize, 320, 600);
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     for (int i = 0; i < kReasons; ++i) {
-        engine::MenuItem* item = kxScreenButton("jubao_huidi0.png", "jubao_huidi.png", "", kReasonSize,
+        engine::MenuItem* item = kxButton("jubao_huidi0.png", "jubao_huidi.png", "", kReasonSize,
                                                 [this](engine::Ref* sender) { reportButtonPressed(sender); });
         item->setPosition(318, 731 - 110 * i);
         item->setTag(i);
         menu->addChild(item);
     }
     mContentLayer->addChild(menu);
-    kxAddScreenSprite(mContentLayer, loc("jubao_wenzi"), kReasonTextSize, 320, 600);
+    kxAddSprite(mContentLayer, loc("jubao_wenzi"), kReasonTextSize, 320, 600);
 }
 
 void KxReportLayer::reportButtonPressed(engine::Ref* sender) {

@@ -9,8 +9,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
 
+class KxDigitLabel;
+
 namespace engine {
-class LabelAtlas;
 class LayerColor;
 class MenuItem;
 }  // namespace engine
@@ -69,9 +70,9 @@ protected:
     engine::Layer* mContentLayer = nullptr;
     engine::MenuItem* mConfirmItem = nullptr;
     engine::EditBox* mCodeBox = nullptr;
-    engine::LabelAtlas* mCodeLabel = nullptr;
+    KxDigitLabel* mCodeLabel = nullptr;
     std::string mCheckCode;
-    std::string mCodeLabelText;
+    std::string mCodeLabelText;  // also kept while the page with the label has gone
     bool mFinished = false;
     int mOutcomeButton = 1;
     std::string mOutcomeReason;

@@ -40,7 +40,7 @@ bool KxWelcomeScene::init(int mode) {
     if (!Layer::init()) return false;
     mMode = mode;
     kxAddBackdrop(this, "c1_beijing.png");
-    engine::Sprite* title = kxScreenSprite(KxLocalize::locPictureFile("c1_biaoti"), kTitleSize);
+    engine::Sprite* title = kxSprite(KxLocalize::locPictureFile("c1_biaoti"), kTitleSize);
     title->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
     title->setPosition(320, 1136);
     addChild(title);
@@ -62,7 +62,7 @@ void KxWelcomeScene::checkVersion() {
 
 void KxWelcomeScene::addWaitingLayer() {
     if (mLoadingNode) return;
-    mLoadingNode = kxScreenArmature("skarn_loading.ExportJson", "skarn_loading", kLoadingSize);
+    mLoadingNode = kxArmature("skarn_loading.ExportJson", "skarn_loading", kLoadingSize);
     mLoadingNode->setPosition(320, 450);
     addChild(mLoadingNode);
     kxPlayMovement(mLoadingNode, "Animation1");
