@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         ScreenModuleTest::SetUp();
         lobby = showLobby();
+        KxClearData::instance()->setIsCourseShow(false);
         course = KxCourseLayer::create();
         course->setMatchScene(lobby);
         lobby->addChild(course, KxMatchScene::kDialogZOrder);

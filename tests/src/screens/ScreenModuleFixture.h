@@ -53,8 +53,9 @@ protected:
         if (!scene || scene->getChildrenCount() == 0) return nullptr;
         return dynamic_cast<T*>(scene->getChildren()[0]);
     }
-    // A lobby shown as the running scene.
+    // A lobby shown as the running scene (its own first-run tutorial already seen).
     KxMatchScene* showLobby() {
+        KxClearData::instance()->setIsCourseShow(true);
         show(KxMatchScene::createScene());
         return top<KxMatchScene>();
     }
