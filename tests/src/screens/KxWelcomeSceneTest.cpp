@@ -75,6 +75,8 @@ TEST_F(KxWelcomeSceneTest, EachVersionResultHasItsReaction) {
         if (!c.buttons) continue;
         EXPECT_EQ(shown[0]->buttons().size(), c.buttons);
         EXPECT_EQ(shown[0]->getContentLabel()->getString(), c.text);
+        // The retry prompt's only button is the localized retry picture.
+        EXPECT_EQ(shown[0]->buttons()[0]->getName(), c.result == 1 || c.result == 2 ? "ts_qd_en.png" : "ts_cs_en.png");
         if (c.storedUser && c.logIns) {
             server->answer("getInfo", -1, "");
             steps(1);
@@ -134,7 +136,9 @@ TEST_F(KxWelcomeSceneTest, TheFirstFailureOffersRetryAndLaterOnesAlsoCancel) {
     server->answer("getInfo", -1, "");
     steps(20);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0]->buttons().size(), 2u);
+    ASSERT_EQ(boxes()[0]->buttons().size(), 2u);
+    EXPECT_EQ(boxes()[0]->buttons()[0]->getName(), "ts_cs_en.png");
+    EXPECT_EQ(boxes()[0]->buttons()[1]->getName(), "ts_qx_en.png");
     EXPECT_EQ(welcome->getLoginFailCount(), 2);
     pressBox(1);
     steps(1);
