@@ -43,8 +43,8 @@ void tapNode(engine::Node* node) {
 }
 
 std::string describe(KxMessageBox* box) {
-    std::string text = "message box \"" + oneLine(box->getContentLabel() ? box->getContentLabel()->getString() : "") +
-                       "\" with";
+    std::string text =
+        "message box \"" + oneLine(box->getContentLabel() ? box->getContentLabel()->getString() : "") + "\" with";
     for (engine::MenuItem* button : box->buttons()) {
         text += button->getTag() == KxMessageBox::kConfirmTag ? " [confirm " : " [cancel ";
         text += button->getName() + "]";

@@ -47,7 +47,7 @@ bool KxAppCommentLayer::init() {
     for (const Answer& a : answers) {
         auto handler = a.handler;
         engine::MenuItem* item = kxButton(a.normal, a.selected, "", kButtonSize,
-                                                [this, handler](engine::Ref* sender) { (this->*handler)(sender); });
+                                          [this, handler](engine::Ref* sender) { (this->*handler)(sender); });
         item->setPosition(316, a.y);
         menu->addChild(item);
         this->*(a.item) = item;
@@ -62,9 +62,7 @@ void KxAppCommentLayer::onEnterTransitionDidFinish() {
     setCharacterTouchEnable(true);
 }
 
-void KxAppCommentLayer::setCharacterTouchEnable(bool on) {
-    kxSwallowTouches(this, on);
-}
+void KxAppCommentLayer::setCharacterTouchEnable(bool on) { kxSwallowTouches(this, on); }
 
 bool KxAppCommentLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 void KxAppCommentLayer::onTouchEnded(engine::Touch*, engine::Event*) {}

@@ -24,11 +24,10 @@ bool KxClausePromptLayer::init() {
     kxAddSprite(this, KxLocalize::locPictureFile("tishi02_bg_tishi"), kTitleSize, 320, 598);
     kxAddSprite(this, KxLocalize::locPictureFile("tishi02_wenzi"), kTextSize, 320, 568);
     mAgreeItem = kxButton(KxLocalize::locPictureFile("tishi02_jixu"), KxLocalize::locPictureFile("tishi02_jixu_hui"),
-                                "", kButtonSize, [this](engine::Ref* sender) { menuAgressPressed(sender); });
+                          "", kButtonSize, [this](engine::Ref* sender) { menuAgressPressed(sender); });
     mAgreeItem->setPosition(190, 250);
-    mRefuseItem = kxButton(KxLocalize::locPictureFile("tishi02_jujue"),
-                                 KxLocalize::locPictureFile("tishi02_jujue_hui"), "", kButtonSize,
-                                 [this](engine::Ref* sender) { menuRefusePressed(sender); });
+    mRefuseItem = kxButton(KxLocalize::locPictureFile("tishi02_jujue"), KxLocalize::locPictureFile("tishi02_jujue_hui"),
+                           "", kButtonSize, [this](engine::Ref* sender) { menuRefusePressed(sender); });
     mRefuseItem->setPosition(440, 250);
     engine::Menu* menu = engine::Menu::create({mAgreeItem, mRefuseItem});
     menu->setPosition(0, 0);

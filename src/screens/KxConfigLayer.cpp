@@ -58,8 +58,8 @@ KxMatchScene* KxConfigLayer::owner() const { return kxLiveOwner(this, mMatchScen
 engine::MenuItemToggle* KxConfigLayer::makeSwitch(void (KxConfigLayer::*handler)(engine::Ref*)) {
     engine::MenuItem* on = kxButton("cf_on.png", "cf_off.png", "", kSwitchSize, nullptr);
     engine::MenuItem* off = kxButton("cf_off.png", "cf_on.png", "", kSwitchSize, nullptr);
-    return engine::MenuItemToggle::createWithCallback([this, handler](engine::Ref* sender) { (this->*handler)(sender); },
-                                                      {on, off});
+    return engine::MenuItemToggle::createWithCallback(
+        [this, handler](engine::Ref* sender) { (this->*handler)(sender); }, {on, off});
 }
 
 bool KxConfigLayer::init() {
@@ -67,8 +67,8 @@ bool KxConfigLayer::init() {
     kxAddBackdrop(this, "msgBoxBg.png");
     mPanel = kxAddSprite(this, "cf_BG.png", kPanelSize, 320, 570);
 
-    mAccountLabel =
-        whiteLabel(KxLocalize::locString("config_account") + PindrokeModule::getInstance()->getSelf().account, 32, 95, 510);
+    mAccountLabel = whiteLabel(
+        KxLocalize::locString("config_account") + PindrokeModule::getInstance()->getSelf().account, 32, 95, 510);
     mPanel->addChild(mAccountLabel);
     addDivider(mPanel, 460);
     mPanel->addChild(whiteLabel(KxLocalize::locString("config_yinyue"), 36, 95, 410));
@@ -83,16 +83,16 @@ bool KxConfigLayer::init() {
     addDivider(mPanel, 260);
     if (KxLocalize::getRegion() != kRegionChinese) {
         const std::string feedback = KxLocalize::locPictureFile("feedback");
-        mFeedbackItem = kxButton(feedback, feedback, "", kFeedbackSize,
-                                       [this](engine::Ref* sender) { feedbackPressed(sender); });
+        mFeedbackItem =
+            kxButton(feedback, feedback, "", kFeedbackSize, [this](engine::Ref* sender) { feedbackPressed(sender); });
         mFeedbackItem->setPosition(300, 210);
     }
     addDivider(mPanel, 160);
     mQuitItem = kxButton("cf_logout.png", "cf_logout_p.png", "cf_logout_p.png", kLogoutSize,
-                               [this](engine::Ref* sender) { quitPressed(sender); });
+                         [this](engine::Ref* sender) { quitPressed(sender); });
     mQuitItem->setPosition(306, 84);
     mCloseItem = kxButton("c5_tuichu.png", "c5_tuichu.png", "", kCloseSize,
-                                [this](engine::Ref* sender) { backMenuPressed(sender); });
+                          [this](engine::Ref* sender) { backMenuPressed(sender); });
     mCloseItem->setPosition(560, 580);
 
     mMenu = engine::Menu::createWithArray({mMusicToggle, mEffectToggle, mFeedbackItem, mQuitItem, mCloseItem});
@@ -146,9 +146,7 @@ void KxConfigLayer::setQuitEnable(bool enable) {
     mQuitLabel->setTextColor(enable ? kWhite : engine::Color4B(engine::Color3B::GRAY, 255));
 }
 
-void KxConfigLayer::setLayerTouchEnable(bool on) {
-    kxSwallowTouches(this, on);
-}
+void KxConfigLayer::setLayerTouchEnable(bool on) { kxSwallowTouches(this, on); }
 
 bool KxConfigLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 

@@ -40,8 +40,8 @@ bool KxCourseLayer::init() {
 const char* KxCourseLayer::explanationKey() {
     const KxRandomBtnConfig& config = KxAdsConfig::getInstance()->getRandomBtnConfig();
     const KxUserAddress& self = KxUserAddressData::getInstance()->getSelfAddress();
-    const bool excluded = !config.on || KxAdsConfig::findCountry(self.country, config.countries) ||
-                          self.sex == config.gender;
+    const bool excluded =
+        !config.on || KxAdsConfig::findCountry(self.country, config.countries) || self.sex == config.gender;
     return excluded ? "xsyd_no_match" : "xsyd";
 }
 
@@ -104,32 +104,33 @@ void KxCourseLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (!mTapEnabled) return;
     ++mStep;
     switch (mStep) {
-    case 1:
-        playClick();
-        kxPlayMovement(mGuide, "tuichu");
-        mBubble->setVisible(false);
-        mTapHint->stopAllActions();
-        mTapHint->setVisible(false);
-        mPage->setVisible(true);
-        break;
-    case 2:
-        playClick();
-        mPage->setVisible(false);
-        kxPlayMovement(mGuide, "chuxian2");
-        runAction(engine::Sequence::create(engine::Delay::create(kReturnSeconds),
-                                           engine::Call::create([this] { pop_dialog_word(); })));
-        mTapEnabled = false;
-        break;
-    case 3:
-        playClick();
-        kxPlayMovement(mGuide, "tuichu");
-        mBubble->setVisible(false);
-        mTapHint->stopAllActions();
-        mTapHint->setVisible(false);
-        runAction(engine::Sequence::create(engine::Delay::create(kLeaveSeconds),
-                                           engine::Call::create([this] { quit_course_layer(); })));
-        break;
-    default: break;
+        case 1:
+            playClick();
+            kxPlayMovement(mGuide, "tuichu");
+            mBubble->setVisible(false);
+            mTapHint->stopAllActions();
+            mTapHint->setVisible(false);
+            mPage->setVisible(true);
+            break;
+        case 2:
+            playClick();
+            mPage->setVisible(false);
+            kxPlayMovement(mGuide, "chuxian2");
+            runAction(engine::Sequence::create(engine::Delay::create(kReturnSeconds),
+                                               engine::Call::create([this] { pop_dialog_word(); })));
+            mTapEnabled = false;
+            break;
+        case 3:
+            playClick();
+            kxPlayMovement(mGuide, "tuichu");
+            mBubble->setVisible(false);
+            mTapHint->stopAllActions();
+            mTapHint->setVisible(false);
+            runAction(engine::Sequence::create(engine::Delay::create(kLeaveSeconds),
+                                               engine::Call::create([this] { quit_course_layer(); })));
+            break;
+        default:
+            break;
     }
 }
 

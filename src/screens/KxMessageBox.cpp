@@ -28,21 +28,20 @@ const engine::Size kButtonSize(160, 70);
 void KxMessageBox::showMessage(engine::Node* parent, const std::string& text, bool hasCancel, const Callback& callback,
                                const char* confirmNormal, const char* confirmPressed, const char* cancelNormal,
                                const char* cancelPressed, bool dimPicture) {
-    show(parent, "ts_bg.png", kStandardBoxSize, engine::Vec2(70, 120), engine::Size(350, 120), text, hasCancel, callback, confirmNormal,
-         confirmPressed, cancelNormal, cancelPressed, dimPicture);
+    show(parent, "ts_bg.png", kStandardBoxSize, engine::Vec2(70, 120), engine::Size(350, 120), text, hasCancel,
+         callback, confirmNormal, confirmPressed, cancelNormal, cancelPressed, dimPicture);
 }
 
-void KxMessageBox::showMessage1(engine::Node* parent, const std::string& text, bool hasCancel,
-                                const Callback& callback, const char* confirmNormal, const char* confirmPressed,
-                                const char* cancelNormal, const char* cancelPressed, bool dimPicture) {
+void KxMessageBox::showMessage1(engine::Node* parent, const std::string& text, bool hasCancel, const Callback& callback,
+                                const char* confirmNormal, const char* confirmPressed, const char* cancelNormal,
+                                const char* cancelPressed, bool dimPicture) {
     show(parent, "ts_bg1.png", kLargeBoxSize, engine::Vec2(70, 120), engine::Size(480, 210), text, hasCancel, callback,
          confirmNormal, confirmPressed, cancelNormal, cancelPressed, dimPicture);
 }
 
 void KxMessageBox::show(engine::Node* parent, const std::string& boxPicture, const engine::Size& boxSize,
-                        const engine::Vec2& textOrigin,
-                        const engine::Size& textSize, const std::string& text, bool hasCancel,
-                        const Callback& callback, const char* confirmNormal, const char* confirmPressed,
+                        const engine::Vec2& textOrigin, const engine::Size& textSize, const std::string& text,
+                        bool hasCancel, const Callback& callback, const char* confirmNormal, const char* confirmPressed,
                         const char* cancelNormal, const char* cancelPressed, bool dimPicture) {
     if (!parent) return;
     mUseBgSp = dimPicture;
@@ -113,8 +112,7 @@ void KxMessageBox::setContentText(const std::string& text, int fontSize, const e
     mContentLabel->setTextColor(kTextColour);
 }
 
-bool KxMessageBox::addButton(const std::string& normal, const std::string& pressed, const std::string& title,
-                             int tag) {
+bool KxMessageBox::addButton(const std::string& normal, const std::string& pressed, const std::string& title, int tag) {
     engine::MenuItemSprite* button =
         kxButton(normal, pressed, "", kButtonSize, [this](engine::Ref* sender) { buttonCallback(sender); });
     if (!button) return true;
@@ -131,9 +129,7 @@ bool KxMessageBox::addButton(const std::string& normal, const std::string& press
     return true;
 }
 
-void KxMessageBox::setLayerTouchEnable(bool on) {
-    kxSwallowTouches(this, on);
-}
+void KxMessageBox::setLayerTouchEnable(bool on) { kxSwallowTouches(this, on); }
 
 bool KxMessageBox::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 
@@ -152,9 +148,9 @@ void KxMessageBox::onEnter() {
     mButtonMenu->setPosition(0, 0);
     mBackground->addChild(mButtonMenu);
     if (mContentLabel) mBackground->addChild(mContentLabel);
-    mBackground->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(0.0f, 0.0f), engine::ScaleTo::create(0.06f, 1.05f),
-        engine::ScaleTo::create(0.08f, 0.95f), engine::ScaleTo::create(0.08f, 1.0f)));
+    mBackground->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(0.0f, 0.0f), engine::ScaleTo::create(0.06f, 1.05f),
+                                 engine::ScaleTo::create(0.08f, 0.95f), engine::ScaleTo::create(0.08f, 1.0f)));
 }
 
 void KxMessageBox::onExit() {

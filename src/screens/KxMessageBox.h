@@ -59,10 +59,9 @@ public:
 
 private:
     static void show(engine::Node* parent, const std::string& boxPicture, const engine::Size& boxSize,
-                     const engine::Vec2& textOrigin,
-                     const engine::Size& textSize, const std::string& text, bool hasCancel, const Callback& callback,
-                     const char* confirmNormal, const char* confirmPressed, const char* cancelNormal,
-                     const char* cancelPressed, bool dimPicture);
+                     const engine::Vec2& textOrigin, const engine::Size& textSize, const std::string& text,
+                     bool hasCancel, const Callback& callback, const char* confirmNormal, const char* confirmPressed,
+                     const char* cancelNormal, const char* cancelPressed, bool dimPicture);
 
     static bool mUseBgSp;
 

@@ -50,7 +50,8 @@ void KxMobileLoginScene::setStaticContentHost(const std::string& host) {
 }
 
 std::string KxMobileLoginScene::termsUrl(int region) {
-    return staticContentBase() + (region == kRegionChinese ? "/zt/vorlink/service/cn.html" : "/zt/vorlink/service/en.html");
+    return staticContentBase() +
+           (region == kRegionChinese ? "/zt/vorlink/service/cn.html" : "/zt/vorlink/service/en.html");
 }
 
 engine::Scene* KxMobileLoginScene::createScene(bool flag) {
@@ -71,12 +72,11 @@ bool KxMobileLoginScene::init(bool) {
     mExitBoxOpen = false;
     kxAddBackdrop(this, "c1_beijing.png", -1);
 
-    mFacebookItem = kxButton(KxLocalize::locPictureFile("c1_facebook"),
-                                   KxLocalize::locPictureFile("c1_facebook_hui"), "", kProviderButtonSize,
-                                   [this](engine::Ref* sender) { menuFacebookPressed(sender); });
+    mFacebookItem = kxButton(KxLocalize::locPictureFile("c1_facebook"), KxLocalize::locPictureFile("c1_facebook_hui"),
+                             "", kProviderButtonSize, [this](engine::Ref* sender) { menuFacebookPressed(sender); });
     mFacebookItem->setPosition(320, 505);
     mWeChatItem = kxButton("login_WeChat.png", "login_WeChat_h.png", "", kProviderButtonSize,
-                                 [this](engine::Ref* sender) { menuWeChatPressed(sender); });
+                           [this](engine::Ref* sender) { menuWeChatPressed(sender); });
     mWeChatItem->setPosition(320, 385);
     engine::Menu* menu = engine::Menu::create({mFacebookItem, mWeChatItem});
     menu->setPosition(0, 0);
@@ -87,7 +87,7 @@ bool KxMobileLoginScene::init(bool) {
 
     kxAddSprite(this, KxLocalize::locPictureFile("zzyem_futk1"), kTermsLineSize, 320, 40);
     mTermsItem = kxButton("zzyem_anniutouming_cn.png", "zzyem_anniutouming_cn.png", "", kTermsLineSize,
-                                [this](engine::Ref* sender) { severCalusePressed(sender); });
+                          [this](engine::Ref* sender) { severCalusePressed(sender); });
     mTermsItem->setPosition(320, 40);
     engine::Menu* termsMenu = engine::Menu::create({mTermsItem});
     termsMenu->setPosition(0, 0);
@@ -120,7 +120,8 @@ void KxMobileLoginScene::enterAnimate() {
     title->setPosition(320, 1136);
     title->runAction(engine::Sequence::create(
         engine::EaseIn::create(engine::MoveTo::create(0.5f, engine::Vec2(320, 1136 - h - 50)), 5.0f),
-        engine::MoveTo::create(0.15f, engine::Vec2(320, 1136 - h)), engine::Call::create([this] { afterEnterAnimate(); })));
+        engine::MoveTo::create(0.15f, engine::Vec2(320, 1136 - h)),
+        engine::Call::create([this] { afterEnterAnimate(); })));
 }
 
 void KxMobileLoginScene::afterEnterAnimate() { mBusy = false; }

@@ -47,14 +47,14 @@ bool KxReportLayer::init() {
     newContentLayer();
 
     mConfirmItem = kxButton(loc("jb_jubao"), loc("jb_jubao_hui"), loc("jb_jubao_hui"), kPageButtonSize,
-                                  [this](engine::Ref* sender) { comfirmReport0Pressed(sender); });
+                            [this](engine::Ref* sender) { comfirmReport0Pressed(sender); });
     mConfirmItem->setPosition(210, 460);
     mConfirmItem->setEnabled(false);
     engine::MenuItem* cancel = kxButton(loc("jb_fangqi"), loc("jb_fangqi_hui"), "", kPageButtonSize,
-                                              [this](engine::Ref* sender) { cancelReport0Pressed(sender); });
+                                        [this](engine::Ref* sender) { cancelReport0Pressed(sender); });
     cancel->setPosition(430, 460);
     engine::MenuItem* newCode = kxButton(loc("jbyz_kbq"), loc("jbyz_kbq"), "", kNewCodeSize,
-                                               [this](engine::Ref* sender) { changeVerifyPressed(sender); });
+                                         [this](engine::Ref* sender) { changeVerifyPressed(sender); });
     newCode->setPosition(320, 700);
     engine::Menu* menu = engine::Menu::create({mConfirmItem, cancel, newCode});
     menu->setPosition(0, 0);
@@ -123,10 +123,10 @@ void KxReportLayer::cancelReportPressed(engine::Ref*) { onTouchEnded(nullptr, nu
 void KxReportLayer::changeToReportComfirm() {
     newContentLayer();
     engine::MenuItem* confirm = kxButton(loc("jb_jubao"), loc("jb_jubao_hui"), "", kPageButtonSize,
-                                               [this](engine::Ref* sender) { comfirmReportPressed(sender); });
+                                         [this](engine::Ref* sender) { comfirmReportPressed(sender); });
     confirm->setPosition(210, 360);
     engine::MenuItem* cancel = kxButton(loc("jb_fangqi"), loc("jb_fangqi_hui"), "", kPageButtonSize,
-                                              [this](engine::Ref* sender) { cancelReportPressed(sender); });
+                                        [this](engine::Ref* sender) { cancelReportPressed(sender); });
     cancel->setPosition(430, 360);
     engine::Menu* menu = engine::Menu::create({confirm, cancel});
     menu->setPosition(0, 0);
@@ -142,7 +142,7 @@ void KxReportLayer::changeToReportChoose() {
     menu->setPosition(0, 0);
     for (int i = 0; i < kReasons; ++i) {
         engine::MenuItem* item = kxButton("jubao_huidi0.png", "jubao_huidi.png", "", kReasonSize,
-                                                [this](engine::Ref* sender) { reportButtonPressed(sender); });
+                                          [this](engine::Ref* sender) { reportButtonPressed(sender); });
         item->setPosition(318, 731 - 110 * i);
         item->setTag(i);
         menu->addChild(item);

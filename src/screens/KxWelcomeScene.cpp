@@ -78,23 +78,24 @@ void KxWelcomeScene::versionResult(int result) {
     removeWaitingLayer();
     auto onNewVersion = [this](int tag) { messageboxCallbackNewVersion(tag); };
     switch (result) {
-    case 0:
-        addWaitingLayer();
-        login();
-        break;
-    case 1:
-    case 2:
-        KxMessageBox::showMessage(this, KxLocalize::locString("newVersion"), result == 1, onNewVersion, nullptr,
-                                  nullptr, nullptr, nullptr, false);
-        break;
-    default: {
-        const std::string normal = KxLocalize::locPictureFile("ts_cs");
-        const std::string pressed = KxLocalize::locPictureFile("ts_cs_hui");
-        KxMessageBox::showMessage(
-            this, KxLocalize::locString("faiedServer"), false, [this](int tag) { messageboxCallbackRetryConnect(tag); },
-            normal.c_str(), pressed.c_str(), nullptr, nullptr, false);
-        break;
-    }
+        case 0:
+            addWaitingLayer();
+            login();
+            break;
+        case 1:
+        case 2:
+            KxMessageBox::showMessage(this, KxLocalize::locString("newVersion"), result == 1, onNewVersion, nullptr,
+                                      nullptr, nullptr, nullptr, false);
+            break;
+        default: {
+            const std::string normal = KxLocalize::locPictureFile("ts_cs");
+            const std::string pressed = KxLocalize::locPictureFile("ts_cs_hui");
+            KxMessageBox::showMessage(
+                this, KxLocalize::locString("faiedServer"), false,
+                [this](int tag) { messageboxCallbackRetryConnect(tag); }, normal.c_str(), pressed.c_str(), nullptr,
+                nullptr, false);
+            break;
+        }
     }
 }
 
@@ -141,8 +142,9 @@ void KxWelcomeScene::loginResult(int result, const std::string& text) {
     const std::string normal = KxLocalize::locPictureFile("ts_cs");
     const std::string pressed = KxLocalize::locPictureFile("ts_cs_hui");
     auto show = text.size() > kLongTextBytes ? &KxMessageBox::showMessage1 : &KxMessageBox::showMessage;
-    show(this, text, mLoginFailCount != 0, [this](int tag) { messageboxCallbackRetryLogin(tag); }, normal.c_str(),
-         pressed.c_str(), nullptr, nullptr, false);
+    show(
+        this, text, mLoginFailCount != 0, [this](int tag) { messageboxCallbackRetryLogin(tag); }, normal.c_str(),
+        pressed.c_str(), nullptr, nullptr, false);
     ++mLoginFailCount;
 }
 
@@ -155,4 +157,6 @@ void KxWelcomeScene::messageboxCallbackRetryLogin(int tag) {
     }
 }
 
-void KxWelcomeScene::toLoginScene() { engine::Director::instance().replaceScene(KxMobileLoginScene::createScene(false)); }
+void KxWelcomeScene::toLoginScene() {
+    engine::Director::instance().replaceScene(KxMobileLoginScene::createScene(false));
+}

@@ -26,11 +26,18 @@ TEST(HeadlessScreensTest, EachVersionAnswerShowsItsRoad) {
     const std::string update = "message box \"\" with [confirm ts_qd_en.png] [cancel ts_qx_en.png]";
     const Case cases[] = {
         {"0", "none", {"scene WelcomeScene", "scene MobileLoginScene", "gaScreen(\"登录界面\")"}, {"message box"}, 1},
-        {"1", "confirm", {update, "newVersion(\"\")", "the application ends the process (status 0)"},
-         {"scene MobileLoginScene", "headless phone:"}, 1},
+        {"1",
+         "confirm",
+         {update, "newVersion(\"\")", "the application ends the process (status 0)"},
+         {"scene MobileLoginScene", "headless phone:"},
+         1},
         {"1", "cancel", {update, "press cancel", "scene MobileLoginScene"}, {"newVersion"}, 1},
         {"2", "none", {"message box \"\" with [confirm ts_qd_en.png]\n"}, {"[cancel", "press"}, 1},
-        {"7", "confirm", {"message box \"\" with [confirm ts_cs_en.png]\n", "press confirm"}, {"scene MobileLoginScene"}, 2},
+        {"7",
+         "confirm",
+         {"message box \"\" with [confirm ts_cs_en.png]\n", "press confirm"},
+         {"scene MobileLoginScene"},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.result) + " " + c.press);

@@ -1,7 +1,6 @@
-#include "src/screens/KxConfigLayer.h"
-
 #include "engine/data/UserDefaults.h"
 #include "src/data/KxDataHooks.h"
+#include "src/screens/KxConfigLayer.h"
 #include "tests/src/screens/ScreenModuleFixture.h"
 
 namespace screentest {

@@ -1,11 +1,10 @@
-#include "src/screens/KxCourseLayer.h"
-
 #include "engine/data/UserDefaults.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
 #include "src/data/KxAdsConfig.h"
 #include "src/data/KxDataHooks.h"
 #include "src/data/KxUserAddressData.h"
+#include "src/screens/KxCourseLayer.h"
 #include "tests/src/screens/ScreenModuleFixture.h"
 
 namespace screentest {
@@ -115,9 +114,12 @@ TEST_F(KxCourseLayerTest, TheExplanationPageFollowsTheRandomMatchSettings) {
         const char* key;
     };
     const Case cases[] = {
-        {true, -1, {}, 0, "US", "xsyd"},        {false, -1, {}, 0, "US", "xsyd_no_match"},
-        {true, -1, {"US", "CN"}, 0, "US", "xsyd_no_match"}, {true, -1, {"USA"}, 0, "US", "xsyd"},
-        {true, 1, {}, 1, "US", "xsyd_no_match"}, {true, 1, {}, 0, "US", "xsyd"},
+        {true, -1, {}, 0, "US", "xsyd"},
+        {false, -1, {}, 0, "US", "xsyd_no_match"},
+        {true, -1, {"US", "CN"}, 0, "US", "xsyd_no_match"},
+        {true, -1, {"USA"}, 0, "US", "xsyd"},
+        {true, 1, {}, 1, "US", "xsyd_no_match"},
+        {true, 1, {}, 0, "US", "xsyd"},
     };
     for (const Case& c : cases) {
         KxRandomBtnConfig& config = KxAdsConfig::getInstance()->getRandomBtnConfig();

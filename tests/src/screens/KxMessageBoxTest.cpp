@@ -1,10 +1,9 @@
-#include "src/screens/KxMessageBox.h"
-
-#include "engine/nodes/LayerColor.h"
 #include <filesystem>
 
 #include "engine/graphics/TextureCache.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
+#include "src/screens/KxMessageBox.h"
 #include "tests/src/screens/ScreensFixture.h"
 
 namespace screentest {
@@ -20,8 +19,9 @@ protected:
         return out;
     }
     KxMessageBox* show(bool twoButtons, bool dim = false) {
-        KxMessageBox::showMessage(scene, "Hello", twoButtons, [this](int tag) { tags.push_back(tag); }, nullptr,
-                                  nullptr, nullptr, nullptr, dim);
+        KxMessageBox::showMessage(
+            scene, "Hello", twoButtons, [this](int tag) { tags.push_back(tag); }, nullptr, nullptr, nullptr, nullptr,
+            dim);
         seconds(0.3);  // the opening animation
         auto all = boxes();
         return all.empty() ? nullptr : all.back();
@@ -129,8 +129,9 @@ TEST_F(KxMessageBoxTest, CustomConfirmPicturesKeepTheDefaultCancel) {
 TEST_F(KxMessageBoxTest, WithoutItsPicturesTheBoxKeepsItsSizeAndPressableButtons) {
     std::filesystem::remove(pics.path("ts_bg.png"));
     engine::TextureCache::instance().removeAllTextures();
-    KxMessageBox::showMessage(scene, "No art", true, [this](int tag) { tags.push_back(tag); }, "missing.png",
-                              "missing_on.png", "gone.png", "gone_on.png", false);
+    KxMessageBox::showMessage(
+        scene, "No art", true, [this](int tag) { tags.push_back(tag); }, "missing.png", "missing_on.png", "gone.png",
+        "gone_on.png", false);
     seconds(0.3);
     KxMessageBox* box = boxes().at(0);
     EXPECT_FLOAT_EQ(box->getBackground()->getContentSize().width, 490);

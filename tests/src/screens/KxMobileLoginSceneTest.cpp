@@ -1,6 +1,5 @@
-#include "src/screens/KxMobileLoginScene.h"
-
 #include "engine/nodes/LayerColor.h"
+#include "src/screens/KxMobileLoginScene.h"
 #include "tests/src/screens/ScreenModuleFixture.h"
 
 namespace screentest {

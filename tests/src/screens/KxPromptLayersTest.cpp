@@ -59,8 +59,9 @@ TEST_F(KxPromptLayersTest, ARatingAnswerStoresAtMostNeverAndAsksTheShellAtMostOn
         if (answer == "back") {
             keyBack();
         } else {
-            tap(answer == "never" ? prompt->getNeverItem()
-                                  : answer == "later" ? prompt->getLaterItem() : prompt->getCommetItem());
+            tap(answer == "never"   ? prompt->getNeverItem()
+                : answer == "later" ? prompt->getLaterItem()
+                                    : prompt->getCommetItem());
         }
         EXPECT_FALSE(isChild(prompt));
         EXPECT_FALSE(prompt->isTouchEnabled());

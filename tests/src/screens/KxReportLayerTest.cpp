@@ -1,7 +1,6 @@
-#include "src/screens/KxReportLayer.h"
-
 #include "engine/base/Random.h"
 #include "engine/nodes/LayerColor.h"
+#include "src/screens/KxReportLayer.h"
 #include "tests/src/screens/ScreenModuleFixture.h"
 
 namespace screentest {
@@ -116,8 +115,11 @@ TEST_F(KxReportLayerTest, EachRoadEndsWithOneOutcome) {
         int button;
         const char* reason;
     };
-    const Case cases[] = {{CancelCheck, -1, ""}, {CancelReport, -1, ""}, {BesideReport, -1, ""},
-                          {BesideReason, -1, ""}, {Reason2, 0, "2@1"}};
+    const Case cases[] = {{CancelCheck, -1, ""},
+                          {CancelReport, -1, ""},
+                          {BesideReport, -1, ""},
+                          {BesideReason, -1, ""},
+                          {Reason2, 0, "2@1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road);
         open();

@@ -1,6 +1,5 @@
-#include "src/screens/KxWelcomeScene.h"
-
 #include "src/screens/KxMobileLoginScene.h"
+#include "src/screens/KxWelcomeScene.h"
 #include "tests/src/screens/ScreenModuleFixture.h"
 
 namespace screentest {
@@ -57,9 +56,12 @@ TEST_F(KxWelcomeSceneTest, EachVersionResultHasItsReaction) {
         int logIns;  // automatic log-ins started
     };
     const Case cases[] = {
-        {0, false, 0, "", true, 0},          {0, true, 0, "", false, 1},
-        {1, true, 2, "newVersion@1", false, 0}, {2, false, 1, "newVersion@1", false, 0},
-        {3, true, 1, "faiedServer@1", false, 0}, {-1, false, 1, "faiedServer@1", false, 0},
+        {0, false, 0, "", true, 0},
+        {0, true, 0, "", false, 1},
+        {1, true, 2, "newVersion@1", false, 0},
+        {2, false, 1, "newVersion@1", false, 0},
+        {3, true, 1, "faiedServer@1", false, 0},
+        {-1, false, 1, "faiedServer@1", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "result " << c.result << (c.storedUser ? " with" : " without") << " user");
@@ -177,8 +179,10 @@ TEST_F(KxWelcomeSceneTest, TextsOverOneHundredFiftyBytesTakeTheLargeBox) {
     // Bytes count, not characters: "é" is two bytes.
     std::string utf8;
     for (int i = 0; i < 75; ++i) utf8 += "\xC3\xA9";
-    const Case cases[] = {{std::string(150, 'x'), "ts_bg.png"}, {std::string(151, 'x'), "ts_bg1.png"},
-                          {utf8, "ts_bg.png"}, {utf8 + "x", "ts_bg1.png"}};
+    const Case cases[] = {{std::string(150, 'x'), "ts_bg.png"},
+                          {std::string(151, 'x'), "ts_bg1.png"},
+                          {utf8, "ts_bg.png"},
+                          {utf8 + "x", "ts_bg1.png"}};
     for (const Case& c : cases) {
         KxWelcomeScene* welcome = start();
         welcome->loginResult(0, c.text);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/nodes/Sprite.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
-#include "engine/nodes/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -99,9 +99,20 @@ protected:
 
     // Texts of the screens' keys, in each region "<key>@<region>".
     void writeTables() {
-        const char* keys[] = {"newVersion", "faiedServer", "exitApplication", "config_account", "config_quit",
-                              "config_yinyue", "config_yinxiao", "loginFailedTip", "facebookLoginTip", "weChatLoginTip",
-                              "0", "1", "2", "3"};
+        const char* keys[] = {"newVersion",
+                              "faiedServer",
+                              "exitApplication",
+                              "config_account",
+                              "config_quit",
+                              "config_yinyue",
+                              "config_yinxiao",
+                              "loginFailedTip",
+                              "facebookLoginTip",
+                              "weChatLoginTip",
+                              "0",
+                              "1",
+                              "2",
+                              "3"};
         for (KxRegion region = 0; region < 3; ++region) {
             std::ofstream out(tables_.path() + KxLocalize::tableFile(region));
             out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
