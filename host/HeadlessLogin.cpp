@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 
+#include "engine/base/Log.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/HeadlessScreens.h"
@@ -66,9 +69,35 @@ private:
     int state_ = -1;
 };
 
+// Passes the engine log on to stderr and keeps its last failed transfer.
+class TransferFailures {
+public:
+    TransferFailures() {
+        previous_ = engine::setLogSink([this](std::string_view line) {
+            if (line.rfind("http: ", 0) == 0) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                last_.assign(line.substr(6));
+            }
+            std::fwrite(line.data(), 1, line.size(), stderr);
+            std::fputc('\n', stderr);
+        });
+    }
+    ~TransferFailures() { engine::setLogSink(std::move(previous_)); }
+    std::string last() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return last_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::string last_;
+    engine::LogSink previous_;
+};
+
 }  // namespace
 
 int runLogin(const LoginOptions& options) {
+    TransferFailures failures;
     PindrokeApplication app;
     // The log-in scene offers WeChat in the Chinese region and Facebook elsewhere.
     if (options.provider == 10) {
@@ -85,14 +114,16 @@ int runLogin(const LoginOptions& options) {
     ScreenWatch screens(options.pressBox, true);
     bool versionSaid = false;
     bool autoLoginSaid = false;
+    bool ended = false;
     say("phone: version check");
     const bool settled = runFrames(app, options.timeoutSeconds, [&] {
         screens.check("phone: ");
         watch.check();
-        endProcessIfAsked(true);
+        if (processEndAsked(true)) return ended = true;
         if (options.eachFrame) options.eachFrame();
         const bool onWelcome = screens.sceneKind() == "WelcomeScene";
-        if (!versionSaid && !screens.sceneKind().empty() && (!onWelcome || screens.boxesShown() > 0 || module->isLoginCallbackWaiting())) {
+        if (!versionSaid && !screens.sceneKind().empty() &&
+            (!onWelcome || screens.boxesShown() > 0 || module->isLoginCallbackWaiting())) {
             versionSaid = true;
             say("phone: version check answered %s", std::to_string(options.versionResult));
         }
@@ -102,8 +133,11 @@ int runLogin(const LoginOptions& options) {
         }
         return screens.inLobby() || screens.stuckOnBox();
     });
+    if (ended) return engine::Application::processExitStatus();
     if (!screens.inLobby()) {
-        say(settled ? "phone: log-in stopped at the message box above" : "phone: no log-in result");
+        const std::string cause = failures.last();
+        say(settled ? "phone: log-in result: a failure, shown in the message box above%s" : "phone: no log-in result%s",
+            cause.empty() ? "" : " (transfer " + cause + ")");
         return 1;
     }
     say("phone: log-in result 1");

@@ -1,7 +1,6 @@
 #include "host/HeadlessScreens.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/jni/Jni.h"
 #include "engine/scene/Application.h"
@@ -121,15 +120,14 @@ void waitForShell() {
     engine::Jni::callStaticBoolean("tileduel/shell/Script", "waitIdle", "(J)Z", {static_cast<std::int64_t>(1000)});
 }
 
-void endProcessIfAsked(bool shellRunning) {
-    if (!engine::Application::isProcessExitRequested()) return;
-    const int status = engine::Application::processExitStatus();
-    std::printf("phone: the application ends the process (status %d)\n", status);
+bool processEndAsked(bool shellRunning) {
+    if (!engine::Application::isProcessExitRequested()) return false;
+    std::printf("phone: the application ends the process (status %d)\n", engine::Application::processExitStatus());
     if (shellRunning && !engine::Jni::callStaticVoid("tileduel/shell/Shell", "shutdown", "()V")) {
         std::printf("phone: the shell has no shutdown; its threads end with the process\n");
     }
     std::fflush(stdout);
-    std::_Exit(status);
+    return true;
 }
 
 }  // namespace host

@@ -48,8 +48,9 @@ private:
 // in the next frame.
 void waitForShell();
 
-// When the game has asked to end the process: says so, stops the shell's
-// threads and exits with the status the game gave. Returns otherwise.
-void endProcessIfAsked(bool shellRunning);
+// True when the game has asked to end the process (after an update was
+// opened): says so and stops the shell's threads; the caller then ends the run
+// with engine::Application::processExitStatus().
+bool processEndAsked(bool shellRunning);
 
 }  // namespace host
