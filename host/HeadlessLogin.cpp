@@ -119,7 +119,7 @@ int runLogin(const LoginOptions& options) {
     const bool settled = runFrames(app, options.timeoutSeconds, [&] {
         screens.check("phone: ");
         watch.check();
-        if (processEndAsked(true)) return ended = true;
+        if (processEndAsked()) return ended = true;
         if (options.eachFrame) options.eachFrame();
         const bool onWelcome = screens.sceneKind() == "WelcomeScene";
         if (!versionSaid && !screens.sceneKind().empty() &&

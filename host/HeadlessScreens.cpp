@@ -120,13 +120,15 @@ void waitForShell() {
     engine::Jni::callStaticBoolean("tileduel/shell/Script", "waitIdle", "(J)Z", {static_cast<std::int64_t>(1000)});
 }
 
-bool processEndAsked(bool shellRunning) {
+bool processEndAsked() {
     if (!engine::Application::isProcessExitRequested()) return false;
-    std::printf("phone: the application ends the process (status %d)\n", engine::Application::processExitStatus());
-    if (shellRunning && !engine::Jni::callStaticVoid("tileduel/shell/Shell", "shutdown", "()V")) {
-        std::printf("phone: the shell has no shutdown; its threads end with the process\n");
+    static bool said = false;
+    if (!said) {
+        said = true;
+        std::printf("phone: the application asks to end the process (status %d)\n",
+                    engine::Application::processExitStatus());
+        std::fflush(stdout);
     }
-    std::fflush(stdout);
     return true;
 }
 

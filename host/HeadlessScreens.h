@@ -49,8 +49,8 @@ private:
 void waitForShell();
 
 // True when the game has asked to end the process (after an update was
-// opened): says so and stops the shell's threads; the caller then ends the run
-// with engine::Application::processExitStatus().
-bool processEndAsked(bool shellRunning);
+// opened), which it says the first time; the caller then stops the shell's
+// threads and ends the run with engine::Application::processExitStatus().
+bool processEndAsked();
 
 }  // namespace host

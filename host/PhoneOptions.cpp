@@ -85,6 +85,17 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
     t.count("--seed", o.seed, 0, LONG_MAX, duel, "the duel's random seed (default $TD_RANDOM_SEED)");
     t.flag("--skills", o.skills, duel, "fire the three character skills at 10, 20 and 30 s");
 
+    const char* shell = "Stand-in shell";
+    t.count("--version-result", o.versionResult, INT_MIN, INT_MAX, shell,
+            "the version check's answer: 0 up to date, 1 update offered, 2 update required, other values as the "
+            "phone would pass them");
+    app.add_option("--recorded-video-seconds", o.recordedVideoSeconds,
+                   "how long a recorded opponent's video plays before it reports its end (negative: never)")
+        ->type_name("S")
+        ->check(CLI::Range(-1.0, 3600.0))
+        ->capture_default_str()
+        ->group(shell);
+
     const char* pictures = "Pictures";
     app.add_option("--renderer", o.renderer, "the drawing back end (default: gles2 with --screens or --capture, else null)")
         ->type_name("null|gles2")
@@ -96,13 +107,6 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
            "capture the screen at the end into FILE (.png or .jpg) through the engine's screen capture");
 
     const char* screens = "Screens (plain start and log-in)";
-    app.add_option("--version-result", o.versionResult,
-                   "the shell's answer to the version check: 0 up to date, 1 update offered, 2 update required, "
-                   "any other a failed check")
-        ->type_name("N")
-        ->check(CLI::Range(static_cast<long>(INT_MIN), static_cast<long>(INT_MAX)))
-        ->capture_default_str()
-        ->group(screens);
     app.add_option("--press-box", o.pressBox, "the button the phone presses in each message box, 0.5 s after it opens")
         ->type_name("none|confirm|cancel")
         ->check(CLI::IsMember({"none", "confirm", "cancel"}))

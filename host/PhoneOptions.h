@@ -29,13 +29,14 @@ struct PhoneOptions {
     long seconds = 60;     // the duel's game time at most
     long seed = -1;        // the duel's random seed; -1: $TD_RANDOM_SEED or the default
     bool skills = false;   // the duel fires the character skills
+    // The stand-in shell, as the phone plays it.
+    long versionResult = 0;            // the version check's answer
+    double recordedVideoSeconds = 20;  // a recorded opponent's video plays this long (negative: no end)
     // Pictures: the drawing back end and pictures of the screens.
     std::string renderer;    // "null" or "gles2"; empty: gles2 when pictures are asked for
     std::string screensDir;  // a PNG after each scene change and dialog, and at the end
     std::string captureFile; // the last frame through the engine's screen capture (PNG or JPEG)
-    // Screens: the stand-in shell's answer to the version check, and which
-    // button of each message box the phone presses ("none", "confirm", "cancel").
-    long versionResult = 0;
+    // Screens: the button of each message box the phone presses ("none", "confirm", "cancel").
     std::string pressBox = "none";
 };
 

@@ -101,9 +101,8 @@ int main(int argc, char** argv) {
             rc = host::runPeer({static_cast<int>(options.messages), 30.0});
         } else {
             phone::PhoneShell shell;
-            std::vector<std::string> jvm;
+            std::vector<std::string> jvm = phone::PhoneShell::properties(options);
             if (!options.authCode.empty()) jvm.push_back("-Dtileduel.phone.authCode=" + options.authCode);
-            jvm.push_back("-Dtileduel.phone.versionResult=" + std::to_string(options.versionResult));
             if (!shell.start(true, jvm) || !shell.running() || !shell.playHeadlessPhone()) endRun(1);
             host::LoginOptions login{static_cast<int>(options.provider), 30.0, static_cast<int>(options.versionResult),
                                      options.pressBox, nullptr, nullptr};
@@ -114,6 +113,8 @@ int main(int argc, char** argv) {
                 login.afterLogin = [word](PindrokeApplication& app) { return host::runMatch(app, {word, 40.0}); };
             }
             rc = host::runLogin(login);
+            // The application ended the process (after an update was opened): the shell's threads stop first.
+            if (host::processEndAsked()) shell.stop();
         }
         pictures.finish();
         engine::Director::instance().reset();
@@ -133,8 +134,7 @@ int main(int argc, char** argv) {
         return rc;
     }
     phone::PhoneShell shell;
-    if (!shell.start(options.withShell, {"-Dtileduel.phone.versionResult=" + std::to_string(options.versionResult)}))
-        endRun(1);
+    if (!shell.start(options.withShell, phone::PhoneShell::properties(options))) endRun(1);
     // The shell plays the phone: it answers the version check.
     if (shell.running() && !shell.playHeadlessPhone()) endRun(1);
 
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
         if (shell.running() && !options.realtime) host::waitForShell();
         shell.printNewCalls(frame);
         screens.check("frame " + std::to_string(frame) + ": ");
-        if (host::processEndAsked(shell.running())) endRun(engine::Application::processExitStatus());
+        if (host::processEndAsked()) break;
         if (options.pauseAt > 0 && frame == options.pauseAt) {
             std::printf("frame %ld: to the background for %ld frames\n", frame, options.pauseFrames);
             app.enterBackground();
@@ -174,6 +174,11 @@ int main(int argc, char** argv) {
             shell.printNewCalls(frame);
         }
     }
+    if (d.isEnded() || host::processEndAsked()) {
+        // The application ended the process (after an update was opened): the shell's threads stop first.
+        std::printf("headless phone: the application ended the process%s\n",
+                    shell.stop() ? "; the shell's threads stopped" : "; the shell's threads did not stop in time");
+    }
     const std::string errors = shell.errors();
     if (!errors.empty()) std::printf("shell errors:\n%s\n", errors.c_str());
     std::printf("headless phone: %ld frames run, %zu shell calls, %.3f s of game time\n", ran, shell.callsPrinted(),
@@ -181,5 +186,5 @@ int main(int argc, char** argv) {
     if (options.dumpScene) std::fputs(engine::dumpSceneGraph(d.getRunningScene()).c_str(), stdout);
     pictures.finish();
     d.reset();
-    return 0;
+    return host::processEndAsked() ? engine::Application::processExitStatus() : 0;
 }
