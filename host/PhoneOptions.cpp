@@ -105,6 +105,13 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
            "write a PNG of the screen after each scene change and each dialog that opens, and at the end");
     t.text("--capture", o.captureFile, "FILE", pictures,
            "capture the screen at the end into FILE (.png or .jpg) through the engine's screen capture");
+
+    const char* screens = "Screens (plain start and log-in)";
+    app.add_option("--press-box", o.pressBox, "the button the phone presses in each message box, 0.5 s after it opens")
+        ->type_name("none|confirm|cancel")
+        ->check(CLI::IsMember({"none", "confirm", "cancel"}))
+        ->capture_default_str()
+        ->group(screens);
 }
 
 constexpr const char* kUsageLine =
