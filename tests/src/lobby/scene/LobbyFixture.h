@@ -122,6 +122,8 @@ protected:
     }
 
     void TearDown() override {
+        // The lobby leaves while the module it talks to is still there.
+        engine::Director::instance().reset();
         KxWallClock::setSource({});
         lobby = nullptr;
         scene = nullptr;
