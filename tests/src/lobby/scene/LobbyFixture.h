@@ -90,7 +90,7 @@ inline engine::Node* childOfKind(engine::Node* parent, const std::string& kind) 
 
 class LobbyTest : public coretest::ModuleTest {
 protected:
-    // Wall-clock seconds at frame 0.
+    // Wall-clock seconds at the test's first frame; the clock goes on with the frames.
     static constexpr std::time_t kClockStart = 1'800'000'000;
 
     void SetUp() override {
@@ -101,8 +101,10 @@ protected:
                     {"quitloginTip", "Log out?"},
                     {"match_setting_title", "Partners"}});
         engine::Random::instance().seed(7);
-        KxWallClock::setSource([] {
-            return kClockStart + static_cast<std::time_t>(engine::Director::instance().getTotalFrames() / 60);
+        const std::uint64_t firstFrame = engine::Director::instance().getTotalFrames();
+        KxWallClock::setSource([firstFrame] {
+            return kClockStart +
+                   static_cast<std::time_t>((engine::Director::instance().getTotalFrames() - firstFrame) / 60);
         });
         *KxAdsConfig::getInstance() = KxAdsConfig();
         KxUserData* data = KxUserData::getInstance();
