@@ -13,6 +13,7 @@
 #include "engine/scene/Director.h"
 #include "host/FrameClock.h"
 #include "host/HeadlessDuel.h"
+#include "host/HeadlessLobby.h"
 #include "host/HeadlessLogin.h"
 #include "host/HeadlessMatch.h"
 #include "host/PhoneOptions.h"
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
             if (options.match) {
                 const std::string word = options.word;
                 login.afterLogin = [word](PindrokeApplication& app) { return host::runMatch(app, {word, 40.0}); };
+            } else {
+                const host::LobbyOptions lobby{options.presses, options.dumpScene};
+                login.afterLogin = [lobby](PindrokeApplication& app) { return host::runLobby(app, lobby); };
             }
             rc = host::runLogin(login);
         }
