@@ -240,7 +240,7 @@ void KxMatchScene::updateRewardsStatus(float) {
 }
 
 void KxMatchScene::menuAdsPowerPressed(engine::Ref*) {
-    if (mBusy || mTimeRequest) return;
+    if (mBusy || mTimeRequest || !mLuckyBoxButton->isEnabled()) return;
     mLuckyBoxButton->setVisible(false);
     mLuckyBoxWaiting = kxLobbyPicture("rewardWaitting.png");
     mLuckyBoxWaiting->setPosition(mLuckyBoxButton->getPosition());

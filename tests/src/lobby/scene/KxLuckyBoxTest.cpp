@@ -140,6 +140,16 @@ TEST_F(KxLuckyBoxTest, ConfirmedClaimStoresTheServerTimeAndOpensThePrize) {
     EXPECT_EQ(lobby->mLuckyBoxTimeLabel->getString().substr(0, 4), "00:2");
 }
 
+TEST_F(KxLuckyBoxTest, BusyLobbyAsksNothing) {
+    enterClaimable();
+    lobby->menuPowerPressed(nullptr);
+    lobby->mLuckyBoxButton->activate();
+    steps(2);
+    EXPECT_TRUE(lobby->mLuckyBoxButton->isVisible());
+    EXPECT_EQ(lobby->mTimeRequest, nullptr);
+    EXPECT_EQ(timeRequests(), 0u);
+}
+
 TEST_F(KxLuckyBoxTest, OneRequestAtATime) {
     enterClaimable();
     servers->game().http().script("GET", "/api/game/time", standin::Script::delayed(std::chrono::minutes(5)).once());
