@@ -34,10 +34,10 @@ class LobbyView : public KxMatchScene {
 public:
     engine::MenuItem* button(const std::string& name) {
         const std::map<std::string, engine::MenuItem*> items = {
-            {"random", mRandomToggle},     {"friend", mFriendToggle},   {"start", mStartButton},
-            {"luckybox", mLuckyBoxButton}, {"settings", mConfigButton}, {"matchsetting", mMatchSettingButton},
-            {"bulletin", mShareButton},    {"report", mReportButton},   {"shop", parentItem(mShopNewBadge)},
-            {"mask", itemAt(58, 972)},     {"chooser", itemAt(450, 60)}, {"records", itemAt(330, 60)},
+            {"random", mRandomToggle},       {"friend", mFriendToggle},    {"start", mStartButton},
+            {"luckybox", mLuckyBoxButton},   {"settings", mConfigButton},  {"matchsetting", mMatchSettingButton},
+            {"bulletin", mShareButton},      {"report", mReportButton},    {"shop", parentItem(mShopNewBadge)},
+            {"mask", itemAt(58, 972)},       {"chooser", itemAt(450, 60)}, {"records", itemAt(330, 60)},
             {"powerhelp", itemAt(145, 510)},
         };
         auto it = items.find(name);
@@ -133,7 +133,8 @@ std::string kindOf(engine::Node* node) {
     if (kind == "MessageBox") {
         for (engine::Node* child : node->getChildren()) {
             for (engine::Node* inner : child->getChildren()) {
-                if (auto* label = dynamic_cast<engine::Label*>(inner)) return "MessageBox \"" + label->getString() + "\"";
+                if (auto* label = dynamic_cast<engine::Label*>(inner))
+                    return "MessageBox \"" + label->getString() + "\"";
             }
         }
     }
@@ -143,9 +144,9 @@ std::string kindOf(engine::Node* node) {
 }  // namespace
 
 const std::vector<std::string>& lobbyButtonNames() {
-    static const std::vector<std::string> names = {"random",  "friend",       "start",    "mask",    "luckybox",
-                                                   "settings", "shop",        "chooser",  "matchsetting",
-                                                   "bulletin", "records",     "report",   "powerhelp"};
+    static const std::vector<std::string> names = {"random",   "friend", "start",    "mask",         "luckybox",
+                                                   "settings", "shop",   "chooser",  "matchsetting", "bulletin",
+                                                   "records",  "report", "powerhelp"};
     return names;
 }
 

@@ -39,9 +39,9 @@ const engine::Color4B kFemaleNameColor(252, 151, 220, 255);
 const engine::Color4B kMaleNameColor(54, 249, 251, 255);
 
 constexpr const char* kMaskOverlayPictures[KxMatchScene::kMaskCount] = {"sp_mogu00.png", "sp_mogu01.png",
-                                                                         "sp_mogu02.png"};
+                                                                        "sp_mogu02.png"};
 constexpr const char* kMaskScrollPictures[KxMatchScene::kMaskCount] = {"sp_mohu_00.png", "sp_mohu_01.png",
-                                                                        "sp_mohu_02.png"};
+                                                                       "sp_mohu_02.png"};
 
 std::string loc(const char* baseName) { return KxLocalize::locPictureFile(baseName); }
 
@@ -211,8 +211,7 @@ void KxMatchScene::initUserInfos() {
         node->addChild(caption);
         return node;
     };
-    auto digits = [](engine::Node* parent, const std::string& text, const char* strip, int w, int h, float x,
-                     float y) {
+    auto digits = [](engine::Node* parent, const std::string& text, const char* strip, int w, int h, float x, float y) {
         KxDigitLabel* label = KxDigitLabel::create(text, strip, w, h);
         label->setPosition(x, y);
         parent->addChild(label);
@@ -334,9 +333,10 @@ void KxMatchScene::initMenus() {
     mReadyHighlight->setVisible(peer);
     mStartButton->addChild(mReadyHighlight);
     mStartButton->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::ScaleTo::create(0.15f, 1.2f), engine::ScaleTo::create(0.15f, 1.0f), engine::ScaleTo::create(0.05f, 1.1f),
-        engine::ScaleTo::create(0.05f, 1.0f), engine::Delay::create(0.5f))));
-    schedule(kReadyBlinkKey, [this](float dt) { runReadyMenuAnimation(dt); }, 0.1f);
+        engine::ScaleTo::create(0.15f, 1.2f), engine::ScaleTo::create(0.15f, 1.0f),
+        engine::ScaleTo::create(0.05f, 1.1f), engine::ScaleTo::create(0.05f, 1.0f), engine::Delay::create(0.5f))));
+    schedule(
+        kReadyBlinkKey, [this](float dt) { runReadyMenuAnimation(dt); }, 0.1f);
 
     engine::MenuItem* maskButton = button("sp_mobang.png", "sp_mobang_hui.png", "", kSmallButtonFallback,
                                           [this](engine::Ref* sender) { menuMagicPressed(sender); });
@@ -348,7 +348,8 @@ void KxMatchScene::initMenus() {
     mLuckyBoxButton->setEnabled(false);
     mLuckyBoxButton->setOpacity(100);
 
-    engine::Menu* menuA = engine::Menu::create({mRandomToggle, mFriendToggle, mStartButton, maskButton, mLuckyBoxButton});
+    engine::Menu* menuA =
+        engine::Menu::create({mRandomToggle, mFriendToggle, mStartButton, maskButton, mLuckyBoxButton});
     menuA->setPosition(0, 0);
     addChild(menuA, 4);
     setRandomMenuIndex(peer ? 1 : 0);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/base/Random.h"
 #include "engine/data/Json.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/scene/Actions.h"
-#include "engine/base/Random.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
 #include "src/core/PindrokeModule.h"
@@ -75,10 +75,12 @@ void KxMatchScene::onEnterTransitionDidFinish() {
     core->gaScreen("匹配界面");
     if (peer) selfEnterMatch();
     mBusy = false;
-    scheduleOnce(kEnterAnimateKey, [this](float) { onEnterAnimate(); }, 0.1f);
+    scheduleOnce(
+        kEnterAnimateKey, [this](float) { onEnterAnimate(); }, 0.1f);
     initBackgroundMusic();
     core->showBannerAds();
-    schedule(kRewardsStatusKey, [this](float dt) { updateRewardsStatus(dt); }, 1.0f);
+    schedule(
+        kRewardsStatusKey, [this](float dt) { updateRewardsStatus(dt); }, 1.0f);
 
     // The bulletin opens by itself at most once per run of the application.
     const KxBulletin& bulletin = KxAdsConfig::getInstance()->getBulletinConfig();
@@ -136,13 +138,15 @@ void KxMatchScene::onEnterAnimate() {
             node->runAction(engine::MoveTo::create(0.8f, node->getPosition() + engine::Vec2(0, kRiseHeight)));
         }
     }
-    scheduleOnce(kAfterEnterAnimateKey, [this](float) { afterEnterAnimate(); }, 1.2f);
+    scheduleOnce(
+        kAfterEnterAnimateKey, [this](float) { afterEnterAnimate(); }, 1.2f);
 }
 
 void KxMatchScene::afterEnterAnimate() {
     mFlyLayer->setVisible(true);
     mFlyLayer->startFly();
-    schedule(kIdleAnimateKey, [this](float dt) { runAnimate(dt); }, kIdleAnimateInterval);
+    schedule(
+        kIdleAnimateKey, [this](float dt) { runAnimate(dt); }, kIdleAnimateInterval);
 }
 
 void KxMatchScene::runAnimate(float) {
@@ -164,7 +168,8 @@ void KxMatchScene::resetAnimate() {
         if (animate->riseOnEntry) node->setPosition(node->getPosition() + engine::Vec2(0, kRiseHeight));
         if (animate->stillOnReset) kxPlayMovement(node, "jingzhi");
     }
-    schedule(kIdleAnimateKey, [this](float dt) { runAnimate(dt); }, kIdleAnimateInterval);
+    schedule(
+        kIdleAnimateKey, [this](float dt) { runAnimate(dt); }, kIdleAnimateInterval);
 }
 
 // ---- music, daily power and the gift overlay

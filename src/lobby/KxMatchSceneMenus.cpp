@@ -250,13 +250,17 @@ void KxMatchScene::exitApplicationMessageboxCallback(int button) {
 
 void KxMatchScene::runMaskAnimate(engine::Node* layer) {
     if (layer == mSelfMaskLayer) {
-        schedule(kSelfMaskKey, [this](float dt) { selfMaskAnimateStep(dt); }, kMaskStepInterval);
+        schedule(
+            kSelfMaskKey, [this](float dt) { selfMaskAnimateStep(dt); }, kMaskStepInterval);
     } else {
-        schedule(kPeerMaskKey, [this](float dt) { peerMaskAnimateStep(dt); }, kMaskStepInterval);
+        schedule(
+            kPeerMaskKey, [this](float dt) { peerMaskAnimateStep(dt); }, kMaskStepInterval);
     }
 }
 
-void KxMatchScene::stopMaskAnimate(engine::Node* layer) { unschedule(layer == mSelfMaskLayer ? kSelfMaskKey : kPeerMaskKey); }
+void KxMatchScene::stopMaskAnimate(engine::Node* layer) {
+    unschedule(layer == mSelfMaskLayer ? kSelfMaskKey : kPeerMaskKey);
+}
 
 void KxMatchScene::selfMaskAnimateStep(float) { maskAnimateStep(mSelfMaskLayer); }
 

@@ -70,10 +70,12 @@ bool KxMatchSettingLayer::init() {
     panel->addChild(line);
 
     auto makeToggle = [this](int tag) {
-        engine::MenuItem* off = kxLobbyButton("match_set_menu.png", "match_set_menu_h.png", "", kToggleFallback, nullptr);
-        engine::MenuItem* on = kxLobbyButton("match_set_menu_h.png", "match_set_menu_h.png", "", kToggleFallback, nullptr);
-        engine::MenuItemToggle* toggle =
-            engine::MenuItemToggle::createWithCallback([this](engine::Ref* sender) { menuSexPressed(sender); }, {off, on});
+        engine::MenuItem* off =
+            kxLobbyButton("match_set_menu.png", "match_set_menu_h.png", "", kToggleFallback, nullptr);
+        engine::MenuItem* on =
+            kxLobbyButton("match_set_menu_h.png", "match_set_menu_h.png", "", kToggleFallback, nullptr);
+        engine::MenuItemToggle* toggle = engine::MenuItemToggle::createWithCallback(
+            [this](engine::Ref* sender) { menuSexPressed(sender); }, {off, on});
         toggle->setTag(kToggleTagBase + tag);
         return toggle;
     };

@@ -1,10 +1,11 @@
 // The lucky box: the countdown against the device clock, the claim against the
 // stand-in game server's time on loopback, one request at a time, and leaving
 // with a request in flight. Frames wait for the HTTP client, never for a clock.
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "engine/http/HttpClient.h"
 #include "servers/StandInServers.h"
