@@ -15,7 +15,7 @@
 #include "src/core/PindrokeApplication.h"
 #include "src/core/PindrokeModule.h"
 #include "src/data/KxClearData.h"
-#include "src/lobby/KxDigitLabel.h"
+#include "src/util/KxNodes.h"
 #include "src/lobby/KxMatchScene.h"
 #include "src/lobby/KxMatchSettingLayer.h"
 #include "src/lobby/KxMenuItemToggle.h"

@@ -32,6 +32,10 @@ struct PhoneOptions {
     bool skills = false;   // the duel fires the character skills
     // Lobby, after --login: the buttons pressed one after the other.
     std::vector<std::string> presses;
+    // Pictures: the drawing back end and pictures of the screens.
+    std::string renderer;    // "null" or "gles2"; empty: gles2 when pictures are asked for
+    std::string screensDir;  // a PNG after each scene change and dialog, and at the end
+    std::string captureFile; // the last frame through the engine's screen capture (PNG or JPEG)
 };
 
 // False, with a message and the usage line in error, when the arguments are

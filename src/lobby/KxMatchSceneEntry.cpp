@@ -15,10 +15,9 @@
 #include "src/data/KxLocalUserData.h"
 #include "src/data/KxLocalize.h"
 #include "src/data/KxUserData.h"
-#include "src/lobby/KxDigitLabel.h"
+#include "src/util/KxNodes.h"
 #include "src/lobby/KxFlyLayer.h"
 #include "src/lobby/KxLobbyMessages.h"
-#include "src/lobby/KxLobbyNodes.h"
 #include "src/lobby/KxLuckyBoxText.h"
 #include "src/lobby/KxMatchScene.h"
 #include "src/media/KxAudioEngine.h"
@@ -195,7 +194,7 @@ void KxMatchScene::initBackgroundMusic() {
 void KxMatchScene::showDailyEvent() {
     mBusy = true;
     engine::LayerColor* overlay = engine::LayerColor::create(engine::Color4B(0, 0, 0, 160), 640, 1136);
-    engine::Sprite* background = kxLobbyPicture("dljl_bg.png", engine::Size(588, 600));
+    engine::Sprite* background = kxSprite("dljl_bg.png", engine::Size(588, 600));
     background->setPosition(320, 600);
     overlay->addChild(background);
     const struct {
@@ -206,11 +205,11 @@ void KxMatchScene::showDailyEvent() {
                   {"dljl_hua.png", 244, 235},
                   {"dljl_jia5.png", 344, 235}};
     for (const auto& part : kParts) {
-        engine::Sprite* picture = kxLobbyPicture(part.picture);
+        engine::Sprite* picture = kxSprite(part.picture);
         picture->setPosition(part.x, part.y);
         background->addChild(picture);
     }
-    engine::MenuItem* take = kxLobbyButton(loc("dljl_lq"), loc("dljl_lq_hui"), "", engine::Size(220, 80),
+    engine::MenuItem* take = kxButton(loc("dljl_lq"), loc("dljl_lq_hui"), "", engine::Size(220, 80),
                                            [this](engine::Ref* sender) { menuDailyEventPressed(sender); });
     take->setPosition(294, 120);
     engine::Menu* menu = engine::Menu::create({take});
@@ -247,7 +246,7 @@ void KxMatchScene::updateRewardsStatus(float) {
 void KxMatchScene::menuAdsPowerPressed(engine::Ref*) {
     if (mBusy || mTimeRequest || !mLuckyBoxButton->isEnabled()) return;
     mLuckyBoxButton->setVisible(false);
-    mLuckyBoxWaiting = kxLobbyPicture("rewardWaitting.png");
+    mLuckyBoxWaiting = kxSprite("rewardWaitting.png");
     mLuckyBoxWaiting->setPosition(mLuckyBoxButton->getPosition());
     mLuckyBoxWaiting->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 360)));
     addChild(mLuckyBoxWaiting, 5);

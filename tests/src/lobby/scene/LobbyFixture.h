@@ -22,7 +22,7 @@
 #include "engine/ui/MenuItem.h"
 #include "src/data/KxAdsConfig.h"
 #include "src/data/KxUserAddressData.h"
-#include "src/lobby/KxDigitLabel.h"
+#include "src/util/KxNodes.h"
 #include "src/lobby/KxFlyLayer.h"
 #include "src/lobby/KxMatchScene.h"
 #include "src/lobby/KxMenuItemToggle.h"
