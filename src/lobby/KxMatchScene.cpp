@@ -15,6 +15,7 @@
 #include "src/data/KxPetTables.h"
 #include "src/data/KxUserAddressData.h"
 #include "src/data/KxUserData.h"
+#include "src/data/KxVideoMasks.h"
 #include "src/lobby/KxFlyLayer.h"
 #include "src/lobby/KxMenuItemToggle.h"
 #include "src/media/ChatVideoLayer.h"
@@ -37,8 +38,6 @@ constexpr const char* kReadyBlinkKey = "readyBlink";
 const engine::Color4B kFemaleNameColor(252, 151, 220, 255);
 const engine::Color4B kMaleNameColor(54, 249, 251, 255);
 
-constexpr const char* kMaskOverlayPictures[KxMatchScene::kMaskCount] = {"sp_mogu00.png", "sp_mogu01.png",
-                                                                        "sp_mogu02.png"};
 constexpr const char* kMaskScrollPictures[KxMatchScene::kMaskCount] = {"sp_mohu_00.png", "sp_mohu_01.png",
                                                                        "sp_mohu_02.png"};
 
@@ -419,7 +418,7 @@ void KxMatchScene::setMaskType(engine::Node* layer, int mask) {
     auto picture = [layer](int tag) { return dynamic_cast<engine::Sprite*>(layer->getChildByTag(tag)); };
     engine::Sprite* overlay = picture(kMaskOverlayTag);
     if (!overlay) return;
-    kxSetSprite(overlay, kMaskOverlayPictures[mask - 1]);
+    kxSetSprite(overlay, kxMaskOverlayPicture(mask));
     kxSetSprite(picture(kMaskScrollTag), kMaskScrollPictures[mask - 1]);
     kxSetSprite(picture(kMaskScrollNextTag), kMaskScrollPictures[mask - 1]);
 }
