@@ -101,14 +101,16 @@ bool KxMatchSettingLayer::init() {
     menu->setPosition(0, 0);
     panel->addChild(menu);
 
-    auto caption = [&](const char* key, float x, float y) {
-        engine::Label* label = whiteText(KxLocalize::locString(key), 40);
+    auto caption = [&](const std::string& text, float x, float y) {
+        engine::Label* label = whiteText(text, 40);
         label->setPosition(x, y);
         panel->addChild(label);
     };
-    caption("male", mMaleToggle->getPositionX() + mMaleToggle->getContentSize().width / 2, mMaleToggle->getPositionY());
-    caption("female", mFemaleToggle->getPositionX(), mFemaleToggle->getPositionY());
-    caption("random", mAnyToggle->getPositionX() - mAnyToggle->getContentSize().width / 2, mAnyToggle->getPositionY());
+    caption(KxLocalize::locString("male"), mMaleToggle->getPositionX() + mMaleToggle->getContentSize().width / 2,
+            mMaleToggle->getPositionY());
+    caption(KxLocalize::locString("female"), mFemaleToggle->getPositionX(), mFemaleToggle->getPositionY());
+    caption(KxLocalize::locString("random"), mAnyToggle->getPositionX() - mAnyToggle->getContentSize().width / 2,
+            mAnyToggle->getPositionY());
 
     mSettingIndex = settingOrAny(KxLocalUserData::getMatchSetingIndex());
     menuSexPressed(menu->getChildByTag(mSettingIndex + kToggleTagBase));
