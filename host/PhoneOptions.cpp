@@ -85,6 +85,14 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
     t.count("--seed", o.seed, 0, LONG_MAX, duel, "the duel's random seed (default $TD_RANDOM_SEED)");
     t.flag("--skills", o.skills, duel, "fire the three character skills at 10, 20 and 30 s");
 
+    app.add_option("--press", o.presses,
+                   "after --login, press these lobby buttons one after the other (comma-separated: random, friend, "
+                   "start, mask, luckybox, settings, shop, chooser, matchsetting, bulletin, records, report, "
+                   "powerhelp) and print what each opens")
+        ->type_name("NAMES")
+        ->delimiter(',')
+        ->group("Lobby");
+
     const char* shell = "Stand-in shell";
     t.count("--version-result", o.versionResult, INT_MIN, INT_MAX, shell,
             "the version check's answer: 0 up to date, 1 update offered, 2 update required, other values as the "

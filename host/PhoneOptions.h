@@ -1,6 +1,7 @@
 #pragma once
 // The headless phone's command line.
 #include <string>
+#include <vector>
 
 namespace phone {
 
@@ -29,6 +30,8 @@ struct PhoneOptions {
     long seconds = 60;     // the duel's game time at most
     long seed = -1;        // the duel's random seed; -1: $TD_RANDOM_SEED or the default
     bool skills = false;   // the duel fires the character skills
+    // Lobby, after --login: the buttons pressed one after the other.
+    std::vector<std::string> presses;
     // The stand-in shell, as the phone plays it.
     long versionResult = 0;            // the version check's answer
     double recordedVideoSeconds = 20;  // a recorded opponent's video plays this long (negative: no end)

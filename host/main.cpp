@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "host/FrameClock.h"
 #include "host/HeadlessDuel.h"
+#include "host/HeadlessLobby.h"
 #include "host/HeadlessLogin.h"
 #include "host/HeadlessMatch.h"
 #include "host/HeadlessScreens.h"
@@ -111,6 +112,9 @@ int main(int argc, char** argv) {
             if (options.match) {
                 const std::string word = options.word;
                 login.afterLogin = [word](PindrokeApplication& app) { return host::runMatch(app, {word, 40.0}); };
+            } else {
+                const host::LobbyOptions lobby{options.presses, options.dumpScene};
+                login.afterLogin = [lobby](PindrokeApplication& app) { return host::runLobby(app, lobby); };
             }
             rc = host::runLogin(login);
             // The application ended the process (after an update was opened): the shell's threads stop first.
