@@ -92,7 +92,7 @@ TEST(LobbyPeerMessages, AReceivedProfileFillsTheCardAndMissingMembersReadEmpty) 
 }
 
 class ReceiveTest : public LobbyTest {
-protected:
+public:
     void matching() { lobby->menuRandPressed(nullptr); }
     void connected() {
         matching();

@@ -11,7 +11,7 @@ namespace lobbytest {
 namespace {
 
 class FriendDialogTest : public LobbyTest {
-protected:
+public:
     KxMatchFriendLayer* open() {
         lobby->menuFRandPressed(nullptr);
         KxMatchFriendLayer* dialog = child<KxMatchFriendLayer>();

@@ -14,7 +14,7 @@ namespace lobbytest {
 namespace {
 
 class MatchStateTest : public LobbyTest {
-protected:
+public:
     // Situations a row starts from.
     void idle() {}
     void matching() { lobby->menuRandPressed(nullptr); }
@@ -302,22 +302,29 @@ TEST_F(MatchStateTest, FriendRetriesAreSpacedAndStopAtCancel) {
 }
 
 TEST_F(MatchStateTest, ARecordedOpponentAppearsAfterThreeToTenSecondsAndIsReadyOneToThreeLater) {
-    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE(seed);
         showLobby();
-        engine::Random::instance().seed(seed);
-        const std::uint32_t found = (engine::Random::instance().arc4random() & 7u) + 3u;
-        const float ready = 1.0f + 0.5f * static_cast<float>(engine::Random::instance().arc4random() % 5u);
         engine::Random::instance().seed(seed);
         offerRecordedVideo();
         lobby->menuRandPressed(nullptr);
-        // getBotVideoUrl draws the video's position first.
-        seconds(found - 1.0 / 60);
-        (void)ready;
-        EXPECT_EQ(Peek::status(lobby), 1);
-        seconds(10.0 - found + 3.1);
-        EXPECT_EQ(Peek::status(lobby), 0);
+        int found = 0;
+        while (Peek::status(lobby) == 1 && found < 60 * 11) {
+            frames(1);
+            ++found;
+        }
+        EXPECT_EQ(found % 60, 0) << found;  // whole seconds
+        EXPECT_GE(found, 3 * 60);
+        EXPECT_LE(found, 10 * 60);
         EXPECT_TRUE(lobby->isBotMatch());
-        EXPECT_TRUE(lobby->isPeerReady());
+        int ready = 0;
+        while (!lobby->isPeerReady() && ready < 60 * 4) {
+            frames(1);
+            ++ready;
+        }
+        EXPECT_EQ(ready % 30, 0) << ready;  // half seconds
+        EXPECT_GE(ready, 60);
+        EXPECT_LE(ready, 3 * 60);
         EXPECT_TRUE(Peek::peerBadge(lobby)->isVisible());
         TearDown();
         SetUp();

@@ -14,7 +14,7 @@ struct GamePeek : KxGameLayer {
 };
 
 class StartTest : public LobbyTest {
-protected:
+public:
     void connected() {
         lobby->menuRandPressed(nullptr);
         connectTo("20");
@@ -24,7 +24,7 @@ protected:
     void recordedOpponent() {
         offerRecordedVideo();
         lobby->menuRandPressed(nullptr);
-        seconds(10);
+        for (int i = 0; i < 60 * 14 && !lobby->isPeerReady(); ++i) frames(1);
         bridge->take();
     }
     // The duel layer of the running scene, or null while the lobby runs.
@@ -159,7 +159,7 @@ TEST_F(StartTest, TheOpponentLeavingAfterBothWereReadyLeavesAUsableLobby) {
 
 TEST_F(StartTest, ARecordedDuelPressedAfterTheReadinessStartsHalfASecondLaterOnce) {
     showLobby();
-    recordedOpponent();  // ten seconds: found, and ready 1 to 3 s later
+    recordedOpponent();
     ASSERT_TRUE(lobby->isPeerReady());
     lobby->menuReadyPressed(nullptr);
     EXPECT_EQ(bridge->count("getPeerFrame 0"), 1);

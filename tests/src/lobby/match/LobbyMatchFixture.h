@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Random.h"
+#include "engine/base/FileUtils.h"
 #include "engine/data/Json.h"
+#include "engine/graphics/Image.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItem.h"
 #include "netlib/kxnetwork.h"
@@ -85,7 +89,10 @@ struct Peek : KxMatchScene {
 };
 
 class LobbyTest : public nettest::NetTest {
-protected:
+public:
+    using NetTest::game;
+    using NetTest::match;
+    using NetTest::servers;
     static constexpr int kAppId = 3100;
 
     void SetUp() override {
@@ -111,11 +118,19 @@ protected:
         KxUserData::getInstance()->getPeerInfo() = KxUserInfo{};
         KxWallClock::setSource([this] { return clock; });
 
+        // The message boxes' buttons need their pictures to exist.
+        savedPaths = engine::FileUtils::instance().searchPaths();
+        for (const char* name : {"ts_qd_en.png", "ts_qd_hui_en.png", "ts_qx_en.png", "ts_qx_hui_en.png"}) {
+            writePicture(dir->file(name), 120, 60);
+        }
+        engine::FileUtils::instance().setSearchPaths({dir->path()});
+
         PindrokeModule::setBridgeFactory([this] { return bridge = new LobbyBridge(); });
         module = PindrokeModule::getInstance();
         setSelf("30");
         KxClearData::instance()->setIsAgreeClause(true);
         KxClearData::instance()->setPower(5);
+        KxClearData::instance()->setIsCourseShow(true);
     }
 
     void TearDown() override {
@@ -125,10 +140,18 @@ protected:
         PindrokeModule::destroyInstance();
         PindrokeModule::setBridgeFactory(nullptr);
         KxWallClock::setSource(nullptr);
+        engine::FileUtils::instance().setSearchPaths(savedPaths);
         state.end();
         dir.reset();
         kxnet_shutdown();
         NetTest::TearDown();
+    }
+
+    static void writePicture(const std::string& path, int width, int height) {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4), 200);
+        engine::Image* image = engine::Image::createWithRgba(rgba.data(), width, height);
+        ASSERT_NE(image, nullptr);
+        ASSERT_TRUE(image->saveToFile(path));
     }
 
     void setSelf(const std::string& id) {
@@ -272,6 +295,7 @@ protected:
     PindrokeModule* module = nullptr;
     KxMatchScene* lobby = nullptr;
     std::time_t clock = 1'700'000'000;
+    std::vector<std::string> savedPaths;
 };
 
 }  // namespace lobbytest
