@@ -219,6 +219,9 @@ public:
     void createGameRecord(int kind);
     void startGame(int kind, int ownCharacter, int opponentCharacter);
 
+    // What the opponent's card shows now: name, place, distance, coins, wins and level.
+    std::string describePeerCard() const;
+
     bool isBotMatch() const { return mBotMatch; }
     const std::string& getFriendCode() const { return mFriendCode; }
     std::int32_t getMatchStartTime() const { return mMatchStartTime; }

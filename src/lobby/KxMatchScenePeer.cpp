@@ -2,6 +2,7 @@
 // the profile this side sends on connection.
 #include <cstdint>
 
+#include "engine/text/Label.h"
 #include "src/core/PindrokeModule.h"
 #include "src/data/KxClearData.h"
 #include "src/data/KxUserAddressData.h"
@@ -69,4 +70,14 @@ void KxMatchScene::sendSelfAddressToPeer() {
     const KxUserAddress self = KxUserAddressData::getInstance()->getSelfAddress();
     const KxUser user = clearData()->getUserSelf();
     module()->sendGameServerMsgToPeer(kxPeerProfileText(self, user));
+}
+
+std::string KxMatchScene::describePeerCard() const {
+    auto shown = [](const engine::Label* label) {
+        return label && label->isVisible() ? label->getString() : std::string();
+    };
+    auto number = [](const KxDigitLabel* label) { return label ? label->getString() : std::string(); };
+    return "name \"" + shown(mPeerNameLabel) + "\", place \"" + shown(mPeerPlaceLabel) + "\", distance \"" +
+           shown(mDistanceLabel) + "\", coins " + number(mPeerGoldLabel) + ", wins " + number(mPeerWinLabel) +
+           ", level " + number(mPeerLevelLabel);
 }
