@@ -294,6 +294,8 @@ protected:
     KxConfigLayer* mConfigLayer = nullptr;
     KxCourseLayer* mCourseLayer = nullptr;
     KxClausePromptLayer* mClausePromptLayer = nullptr;
+    // Set while the report dialog is open; its closing acts only then.
+    bool mReportOpen = false;
 
     // ---- matching: state machine, peer messages, start handshake (members) ----
     // Hangs up a live opponent, logs out and shows the log-in scene with the

@@ -11,6 +11,8 @@ __attribute__((weak)) void KxMatchScene::setRandomMenuIndex(int face) {
     if (mRandomToggle) mRandomToggle->setSelectedIndex(static_cast<unsigned>(face));
 }
 __attribute__((weak)) void KxMatchScene::reportLayerQuit(int, const std::string&) {
+    if (!mReportOpen) return;
+    mReportOpen = false;
     mBusy = false;
     resetAnimate();
 }

@@ -146,6 +146,7 @@ void KxMatchScene::menuReportPressed(engine::Ref*) {
     KxReportLayer* report = KxReportLayer::create();
     if (!report) return;
     mBusy = true;
+    mReportOpen = true;
     report->setMatchScene(this);
     addChild(report, kDialogZOrder);
 }
