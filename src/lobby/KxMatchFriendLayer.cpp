@@ -7,9 +7,9 @@
 #include "engine/ui/MenuItem.h"
 #include "src/data/KxClearData.h"
 #include "src/data/KxLocalize.h"
-#include "src/lobby/KxLobbyNodes.h"
 #include "src/lobby/KxMatchScene.h"
 #include "src/media/KxAudioEngine.h"
+#include "src/util/KxNodes.h"
 
 namespace {
 
@@ -36,10 +36,10 @@ KxMatchFriendLayer::~KxMatchFriendLayer() {
 bool KxMatchFriendLayer::init() {
     if (!initWithColor(engine::Color4B(24, 24, 24, 220), 640, 1136)) return false;
 
-    engine::Sprite* title = kxLobbyPicture(KxLocalize::locPictureFile("c6_zi"));
+    engine::Sprite* title = kxSprite(KxLocalize::locPictureFile("c6_zi"));
     title->setPosition(320, 860);
     addChild(title);
-    engine::Sprite* frame = kxLobbyPicture("c6_kuang.png");
+    engine::Sprite* frame = kxSprite("c6_kuang.png");
     frame->setPosition(320, 715);
     addChild(frame);
 
@@ -55,10 +55,10 @@ bool KxMatchFriendLayer::init() {
     mEditBox->setDelegate(this);
     addChild(mEditBox);
 
-    mOkItem = kxLobbyButton(KxLocalize::locPictureFile("c6_queding"), KxLocalize::locPictureFile("c6_queding_hui"),
+    mOkItem = kxButton(KxLocalize::locPictureFile("c6_queding"), KxLocalize::locPictureFile("c6_queding_hui"),
                                KxLocalize::locPictureFile("c6_queding_hui"), kButtonFallbackSize,
                                [this](engine::Ref* sender) { okPressed(sender); });
-    mBackItem = kxLobbyButton(KxLocalize::locPictureFile("c6_fanhui"), KxLocalize::locPictureFile("c6_fanhui_hui"),
+    mBackItem = kxButton(KxLocalize::locPictureFile("c6_fanhui"), KxLocalize::locPictureFile("c6_fanhui_hui"),
                                  "", kButtonFallbackSize, [this](engine::Ref* sender) { backPressed(sender); });
     if (!mOkItem || !mBackItem) return false;
     mOkItem->setPosition(160, 505);

@@ -12,8 +12,6 @@
 #include "src/data/KxLocalize.h"
 #include "src/data/KxPetTables.h"
 #include "src/data/KxUserAddressData.h"
-#include "src/lobby/KxDigitLabel.h"
-#include "src/lobby/KxLobbyNodes.h"
 #include "src/lobby/KxLobbyPeerMessages.h"
 #include "src/lobby/KxMatchFriendLayer.h"
 #include "src/lobby/KxMatchScene.h"
@@ -28,6 +26,7 @@
 #include "src/screens/KxConfigLayer.h"
 #include "src/screens/KxMessageBox.h"
 #include "src/screens/KxMobileLoginScene.h"
+#include "src/util/KxNodes.h"
 #include "src/util/WallClock.h"
 
 using namespace kxmatch;
@@ -506,12 +505,12 @@ void KxMatchScene::spendPower() {
 void KxMatchScene::showIdlePortrait() {
     mOpponentCharacter = static_cast<int>(engine::arc4random() % kPetSmallPictures.size());
     if (mOpponentPicture) {
-        kxSetLobbyPicture(mOpponentPicture, kPetSmallPictures[mOpponentCharacter]);
+        kxSetSprite(mOpponentPicture, kPetSmallPictures[mOpponentCharacter]);
         mOpponentPicture->setVisible(true);
     }
     const int difficulty = mOpponentCharacter < 3 ? 0 : mOpponentCharacter < 6 ? 1 : 2;
     if (mDifficultyPicture) {
-        kxSetLobbyPicture(mDifficultyPicture, KxLocalize::locPictureFile(kDifficultyPictures[difficulty]));
+        kxSetSprite(mDifficultyPicture, KxLocalize::locPictureFile(kDifficultyPictures[difficulty]));
         mDifficultyPicture->setVisible(true);
     }
 }
@@ -523,11 +522,11 @@ void KxMatchScene::matchLoadingStart() {
         removeChild(caption, true);
         matchLoadingEnd(true);
     }
-    engine::Sprite* caption = kxLobbyPicture(KxLocalize::locPictureFile("c3_pipeizhong"));
+    engine::Sprite* caption = kxSprite(KxLocalize::locPictureFile("c3_pipeizhong"));
     caption->setPosition(480, 760);
     addChild(caption, 0, kMatchCaptionTag);
     for (float x : {440.0f, 480.0f, 520.0f}) {
-        engine::Sprite* dot = kxLobbyPicture("sp_match_dian.png");
+        engine::Sprite* dot = kxSprite("sp_match_dian.png");
         dot->setPosition(x, 670);
         dot->setVisible(false);
         addChild(dot, 1);
@@ -535,7 +534,7 @@ void KxMatchScene::matchLoadingStart() {
     }
     schedule(kMatchStepKey, [this](float dt) { matchLoadingStep(dt); }, kDotInterval);
     if (mMatchArmature) removeChild(mMatchArmature, true);
-    mMatchArmature = kxLobbyArmature("sp_zt.ExportJson", "sp_zt");
+    mMatchArmature = kxArmature("sp_zt.ExportJson", "sp_zt");
     mMatchArmature->setPosition(480, 850);
     addChild(mMatchArmature, 7);
     kxPlayMovement(mMatchArmature, "zuoyoukan");
@@ -563,12 +562,12 @@ void KxMatchScene::matchLoadingEnd(bool openPanel) {
 
 void KxMatchScene::peerVideoLoadingStart() {
     if (mVideoWaitCaption) return;
-    mVideoWaitCaption = kxLobbyPicture(KxLocalize::locPictureFile("ylj_zi"));
+    mVideoWaitCaption = kxSprite(KxLocalize::locPictureFile("ylj_zi"));
     mVideoWaitCaption->setPosition(440, 770);
     const int z = mPrepareVideoLayer ? mPrepareVideoLayer->getLocalZOrder() - 1 : 0;
     addChild(mVideoWaitCaption, z);
     for (float x : {540.0f, 563.0f, 586.0f}) {
-        engine::Sprite* dot = kxLobbyPicture("ylj_dian.png");
+        engine::Sprite* dot = kxSprite("ylj_dian.png");
         dot->setPosition(x, 770);
         dot->setVisible(false);
         addChild(dot, z);

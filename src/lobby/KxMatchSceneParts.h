@@ -8,8 +8,8 @@
 #include "engine/ui/MenuItem.h"
 #include "src/core/PindrokeModule.h"
 #include "src/data/KxClearData.h"
-#include "src/lobby/KxDigitLabel.h"
 #include "src/media/KxAudioEngine.h"
+#include "src/util/KxNodes.h"
 
 namespace kxmatch {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Random.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Random.h"
 #include "engine/data/Json.h"
 #include "engine/graphics/Image.h"
 #include "engine/nodes/Sprite.h"
@@ -29,10 +29,10 @@
 #include "src/data/KxRecordMgr.h"
 #include "src/data/KxUserAddressData.h"
 #include "src/data/KxUserData.h"
-#include "src/lobby/KxDigitLabel.h"
 #include "src/lobby/KxMatchScene.h"
 #include "src/lobby/KxMenuItemToggle.h"
 #include "src/screens/KxMessageBox.h"
+#include "src/util/KxNodes.h"
 #include "src/util/WallClock.h"
 #include "tests/engine/data/TempDir.h"
 #include "tests/src/core/FreshGameState.h"
