@@ -163,7 +163,13 @@ int runLobbyMatch(PindrokeApplication& app, const LobbyMatchOptions& options) {
         say("lobby: opponent card: " + lobby->describePeerCard());
         say("lobby: start pressed");
         lobby->menuReadyPressed(nullptr);
-    } else if (status == KxMatchScene::kMatchIdle && !lobby->isBotMatch()) {
+    } else if (status == KxMatchScene::kMatchIdle && lobby->isBotMatch()) {
+        say("lobby: recorded opponent, card: " + lobby->describePeerCard());
+        runFramesUntil(app, 5.0, [&] { return lobby->isPeerReady(); });
+        say(std::string("lobby: the recorded opponent is ") + (lobby->isPeerReady() ? "ready" : "not ready") +
+            "; start pressed");
+        lobby->menuReadyPressed(nullptr);
+    } else if (status == KxMatchScene::kMatchIdle) {
         say("lobby: the search failed: practice duel");
         lobby->menuReadyPressed(nullptr);
     } else {

@@ -26,8 +26,8 @@ struct LobbyMatchOptions {
 // Runs after an accepted log-in: shows the lobby as a returning player sees it
 // (terms accepted, tutorial seen), presses the random button or types the
 // friend code, prints the opponent's card once it is filled, presses start and
-// waits for the duel scene. A search that fails starts a practice duel from
-// the same start button. 0 when a duel scene was reached.
+// waits for the duel scene; a recorded opponent is played the same way. A
+// search that fails starts a practice duel from the same start button. 0 when a duel scene was reached.
 int runLobbyMatch(PindrokeApplication& app, const LobbyMatchOptions& options);
 
 }  // namespace host
