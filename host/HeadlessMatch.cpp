@@ -6,15 +6,15 @@
 
 #include "engine/scene/Director.h"
 #include "engine/ui/EditBox.h"
+#include "host/HeadlessLogin.h"
 #include "src/core/GameServerLiserner.h"
+#include "src/core/PindrokeApplication.h"
+#include "src/core/PindrokeModule.h"
+#include "src/core/android/PindrokeInterfaceAndroid.h"
 #include "src/data/KxClearData.h"
 #include "src/duel/KxGameLayer.h"
 #include "src/lobby/KxMatchFriendLayer.h"
 #include "src/lobby/KxMatchScene.h"
-#include "src/core/PindrokeApplication.h"
-#include "src/core/PindrokeModule.h"
-#include "src/core/android/PindrokeInterfaceAndroid.h"
-#include "host/HeadlessLogin.h"
 
 namespace host {
 

@@ -56,10 +56,10 @@ bool KxMatchFriendLayer::init() {
     addChild(mEditBox);
 
     mOkItem = kxButton(KxLocalize::locPictureFile("c6_queding"), KxLocalize::locPictureFile("c6_queding_hui"),
-                               KxLocalize::locPictureFile("c6_queding_hui"), kButtonFallbackSize,
-                               [this](engine::Ref* sender) { okPressed(sender); });
-    mBackItem = kxButton(KxLocalize::locPictureFile("c6_fanhui"), KxLocalize::locPictureFile("c6_fanhui_hui"),
-                                 "", kButtonFallbackSize, [this](engine::Ref* sender) { backPressed(sender); });
+                       KxLocalize::locPictureFile("c6_queding_hui"), kButtonFallbackSize,
+                       [this](engine::Ref* sender) { okPressed(sender); });
+    mBackItem = kxButton(KxLocalize::locPictureFile("c6_fanhui"), KxLocalize::locPictureFile("c6_fanhui_hui"), "",
+                         kButtonFallbackSize, [this](engine::Ref* sender) { backPressed(sender); });
     if (!mOkItem || !mBackItem) return false;
     mOkItem->setPosition(160, 505);
     mBackItem->setPosition(480, 505);

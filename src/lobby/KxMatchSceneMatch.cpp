@@ -84,9 +84,9 @@ void KxMatchScene::menuRandPressed(engine::Ref*) {
         if (mBotStartPending) return;
         mBoxPeerId = module()->getPeer().userId;
         mBoxForBot = mBotMatch;
-        KxMessageBox::showMessage(this, KxLocalize::locString("disconnectComfirmTip"), true,
-                                  [this](int button) { messageboxCallbackEndPeer(button); }, nullptr, nullptr,
-                                  nullptr, nullptr, true);
+        KxMessageBox::showMessage(
+            this, KxLocalize::locString("disconnectComfirmTip"), true,
+            [this](int button) { messageboxCallbackEndPeer(button); }, nullptr, nullptr, nullptr, nullptr, true);
         module()->gaEvent("按钮点击", "断开按钮", "断开按钮");
     } else {
         if (!clearData()->getIsAgreeClause()) {
@@ -112,8 +112,8 @@ void KxMatchScene::setRandomMenuIndex(int face) {
     }
     const KxRandomBtnConfig config = KxAdsConfig::getInstance()->getRandomBtnConfig();
     const KxUserAddress& self = KxUserAddressData::getInstance()->getSelfAddress();
-    const bool hidden = !config.on || KxAdsConfig::findCountry(self.country, config.countries) ||
-                        self.sex == config.gender;
+    const bool hidden =
+        !config.on || KxAdsConfig::findCountry(self.country, config.countries) || self.sex == config.gender;
     mRandomToggle->setVisible(!hidden);
 }
 
@@ -132,9 +132,9 @@ void KxMatchScene::menuFRandPressed(engine::Ref*) {
         if (mBotStartPending) return;
         mBoxPeerId = module()->getPeer().userId;
         mBoxForBot = mBotMatch;
-        KxMessageBox::showMessage(this, KxLocalize::locString("blockTip"), true,
-                                  [this](int button) { messageboxCallbackBlock(button); }, nullptr, nullptr, nullptr,
-                                  nullptr, false);
+        KxMessageBox::showMessage(
+            this, KxLocalize::locString("blockTip"), true, [this](int button) { messageboxCallbackBlock(button); },
+            nullptr, nullptr, nullptr, nullptr, false);
         module()->gaEvent("按钮点击", "屏蔽按钮", "屏蔽按钮");
         resetAnimate();
     }
@@ -185,8 +185,8 @@ void KxMatchScene::matchBot() {
     // A friend code of an earlier search must not bring back friend retries.
     mFriendCode.clear();
     const float delay = static_cast<float>((engine::arc4random() & 7u) + 3u);
-    mBotFoundAction = runAction(engine::Sequence::create(engine::Delay::create(delay),
-                                                         engine::Call::create([this] { botMatchEnd(); })));
+    mBotFoundAction = runAction(
+        engine::Sequence::create(engine::Delay::create(delay), engine::Call::create([this] { botMatchEnd(); })));
 }
 
 void KxMatchScene::onMatchUserResult(int code, const std::string&) {
@@ -325,8 +325,8 @@ void KxMatchScene::botMatchEnd() {
     mPeerReady = false;
     mSelfReady = false;
     const float delay = 1.0f + 0.5f * static_cast<float>(engine::arc4random() % 5u);
-    mBotReadyAction = runAction(engine::Sequence::create(engine::Delay::create(delay),
-                                                         engine::Call::create([this] { botIsReady(); })));
+    mBotReadyAction = runAction(
+        engine::Sequence::create(engine::Delay::create(delay), engine::Call::create([this] { botIsReady(); })));
     mMatchStartTime = static_cast<std::int32_t>(KxWallClock::now());
 }
 
@@ -483,8 +483,8 @@ void KxMatchScene::leaveForLogin(bool kicked) {
         KxMessageBox::showMessage(scene, KxLocalize::locString("kickTip"), false, nullptr, nullptr, nullptr, nullptr,
                                   nullptr, true);
     } else {
-        KxMessageBox::showMessage1(scene, KxLocalize::locString("beReport"), false, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr, false);
+        KxMessageBox::showMessage1(scene, KxLocalize::locString("beReport"), false, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, false);
     }
 }
 
@@ -532,7 +532,8 @@ void KxMatchScene::matchLoadingStart() {
         addChild(dot, 1);
         mMatchDots.push_back(dot);
     }
-    schedule(kMatchStepKey, [this](float dt) { matchLoadingStep(dt); }, kDotInterval);
+    schedule(
+        kMatchStepKey, [this](float dt) { matchLoadingStep(dt); }, kDotInterval);
     if (mMatchArmature) removeChild(mMatchArmature, true);
     mMatchArmature = kxArmature("sp_zt.ExportJson", "sp_zt");
     mMatchArmature->setPosition(480, 850);
@@ -573,7 +574,8 @@ void KxMatchScene::peerVideoLoadingStart() {
         addChild(dot, z);
         mVideoWaitDots.push_back(dot);
     }
-    schedule(kVideoStepKey, [this](float dt) { peerVideoLoadingStep(dt); }, kDotInterval);
+    schedule(
+        kVideoStepKey, [this](float dt) { peerVideoLoadingStep(dt); }, kDotInterval);
 }
 
 void KxMatchScene::peerVideoLoadingStep(float) { stepDots(mVideoWaitDots); }

@@ -18,37 +18,37 @@ void KxMatchScene::onPeerMessage(const std::string& text) {
     const KxPeerMessage message = kxReadPeerMessage(text);
     const engine::Value& root = message.root;
     switch (message.kind) {
-    case PeerReport:
-        leaveForLogin(false);
-        break;
-    case PeerMask:
-        if (module()->hasPeer()) onMaskMessage(root["masktype"].asInt32());
-        break;
-    case PeerProfile:
-        if (mMatchStatus == kMatchIdle) break;
-        kxReadPeerProfile(root, KxUserAddressData::getInstance()->getPeerAddress());
-        showPeerAddressInfo();
-        break;
-    case PeerStats: {
-        if (mMatchStatus == kMatchIdle) break;
-        KxUserInfo& peer = KxUserData::getInstance()->getPeerInfo();
-        peer.level = root["userLevel"].asInt32();
-        peer.curStraight = root["userWinCommbo"].asInt32();
-        peer.nextLevelExperience = root["userLevelExp"].asInt32();
-        peer.nextLevelNeeded = root["userLevelCurExp"].asInt32();
-        peer.win = root["userWin"].asInt32();
-        peer.gold = root["userGold"].asInt32();
-        setNumber(mPeerGoldLabel, peer.gold);
-        setNumber(mPeerWinLabel, peer.win);
-        setNumber(mPeerLevelLabel, peer.level);
-        break;
-    }
-    case PeerCharacter:
-        // The whole number is checked before it is narrowed.
-        launchFromPeer(root["charactertype"].asInt());
-        break;
-    default:
-        break;
+        case PeerReport:
+            leaveForLogin(false);
+            break;
+        case PeerMask:
+            if (module()->hasPeer()) onMaskMessage(root["masktype"].asInt32());
+            break;
+        case PeerProfile:
+            if (mMatchStatus == kMatchIdle) break;
+            kxReadPeerProfile(root, KxUserAddressData::getInstance()->getPeerAddress());
+            showPeerAddressInfo();
+            break;
+        case PeerStats: {
+            if (mMatchStatus == kMatchIdle) break;
+            KxUserInfo& peer = KxUserData::getInstance()->getPeerInfo();
+            peer.level = root["userLevel"].asInt32();
+            peer.curStraight = root["userWinCommbo"].asInt32();
+            peer.nextLevelExperience = root["userLevelExp"].asInt32();
+            peer.nextLevelNeeded = root["userLevelCurExp"].asInt32();
+            peer.win = root["userWin"].asInt32();
+            peer.gold = root["userGold"].asInt32();
+            setNumber(mPeerGoldLabel, peer.gold);
+            setNumber(mPeerWinLabel, peer.win);
+            setNumber(mPeerLevelLabel, peer.level);
+            break;
+        }
+        case PeerCharacter:
+            // The whole number is checked before it is narrowed.
+            launchFromPeer(root["charactertype"].asInt());
+            break;
+        default:
+            break;
     }
 }
 

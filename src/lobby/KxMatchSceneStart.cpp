@@ -106,7 +106,8 @@ void KxMatchScene::launchFromPeer(std::int64_t character) {
     mAllReadyPending = false;
     createGameRecord(kLiveDuel);
     mPeerCharacter = kxPetIndexOrZero(character);
-    scheduleOnce(kLiveStartKey, [this](float) { startGame(kLiveDuel, mSelfCharacter, mPeerCharacter); }, kStartDelay);
+    scheduleOnce(
+        kLiveStartKey, [this](float) { startGame(kLiveDuel, mSelfCharacter, mPeerCharacter); }, kStartDelay);
 }
 
 void KxMatchScene::botIsReady() {
@@ -125,8 +126,8 @@ void KxMatchScene::startBotDuel() {
     setShown(mReadyHighlight, false);
     setItemEnabled(mRandomToggle, false);
     setItemEnabled(mFriendToggle, false);
-    scheduleOnce(kBotStartKey, [this](float) { startGame(kRecordedDuel, mSelfCharacter, mOpponentCharacter); },
-                 kStartDelay);
+    scheduleOnce(
+        kBotStartKey, [this](float) { startGame(kRecordedDuel, mSelfCharacter, mOpponentCharacter); }, kStartDelay);
 }
 
 void KxMatchScene::createGameRecord(int kind) {
@@ -161,7 +162,6 @@ void KxMatchScene::startGame(int kind, int ownCharacter, int opponentCharacter) 
     engine::Scene* scene = KxGameLayer::createScene(kind, ownCharacter, opponentCharacter, &layer);
     if (mBotMatch && layer) layer->setBackInvisible();
     if (scene) engine::Director::instance().replaceScene(scene);
-    const std::string action =
-        std::string("使用") + kPetAnalyticsNames[kxPetIndexOrZero(ownCharacter)] + "开始游戏";
+    const std::string action = std::string("使用") + kPetAnalyticsNames[kxPetIndexOrZero(ownCharacter)] + "开始游戏";
     module()->gaEvent("角色选择", action, std::string());
 }

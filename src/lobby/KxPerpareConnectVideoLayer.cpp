@@ -56,7 +56,8 @@ bool KxPerpareConnectVideoLayer::init() {
 void KxPerpareConnectVideoLayer::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     mCountdown = kCountdownStart;
-    schedule(kCountdownKey, [this](float dt) { timeCount(dt); }, kCountdownInterval);
+    schedule(
+        kCountdownKey, [this](float dt) { timeCount(dt); }, kCountdownInterval);
 }
 
 void KxPerpareConnectVideoLayer::updateHeadImage(const std::string& url) {

@@ -3,7 +3,6 @@
 // friend-code match of two phones, and a practice duel after a search that
 // found nobody. The shells run in JVMs: plain build only.
 #include <gtest/gtest.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -50,7 +49,8 @@ Duel duelOf(const std::string& out) {
     std::smatch m;
     Duel d;
     const std::string line = lineAfter(out, "lobby: duel starts: ");
-    if (std::regex_search(line, m, std::regex("kind (-?[0-9]+), own character ([0-9]+), opponent character ([0-9]+)"))) {
+    if (std::regex_search(line, m,
+                          std::regex("kind (-?[0-9]+), own character ([0-9]+), opponent character ([0-9]+)"))) {
         d.kind = std::stoi(m[1]);
         d.own = std::stoi(m[2]);
         d.opponent = std::stoi(m[3]);
@@ -70,8 +70,9 @@ void twoPhones(const std::vector<std::string>& extra) {
     annEnv.push_back("KXNET_LISTEN=127.0.0.1:" + std::to_string(port));
     boEnv.push_back("KXNET_CONNECT=127.0.0.1:" + std::to_string(port));
     auto args = [&](const std::string& who, const char* character) {
-        std::vector<std::string> a = {TD_HEADLESS_PHONE, "--lobby-match", "--data-dir", (world.dir / who).string(),
-                                      "--auth-code", who, "--character", character};
+        std::vector<std::string> a = {
+            TD_HEADLESS_PHONE, "--lobby-match", "--data-dir", (world.dir / who).string(), "--auth-code", who,
+            "--character",     character};
         a.insert(a.end(), extra.begin(), extra.end());
         return a;
     };
@@ -111,9 +112,9 @@ TEST(TwoPhonesLobbyMatchTest, ASearchThatFindsNobodyOffersAPracticeDuel) {
     PhoneServers world("td-one-phone-lobby");
     ASSERT_NO_FATAL_FAILURE(world.start());
     world.servers->game().addSocialAccount(13, "cy", PhoneServers::player("cy"));
-    PhoneProcess cy({TD_HEADLESS_PHONE, "--lobby-match", "--data-dir", (world.dir / "cy").string(), "--auth-code",
-                     "cy"},
-                    world.env);
+    PhoneProcess cy(
+        {TD_HEADLESS_PHONE, "--lobby-match", "--data-dir", (world.dir / "cy").string(), "--auth-code", "cy"},
+        world.env);
     ASSERT_TRUE(cy.started());
     EXPECT_EQ(cy.finish(kWaitMs), 0) << cy.output();
     EXPECT_NE(cy.output().find("lobby: the search failed: practice duel"), std::string::npos) << cy.output();

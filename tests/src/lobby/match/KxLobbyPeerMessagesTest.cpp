@@ -86,8 +86,12 @@ TEST(LobbyPeerMessages, AReceivedProfileFillsTheCardAndMissingMembersReadEmpty) 
     const struct {
         const char* text;
         std::int64_t kind;
-    } kinds[] = {{"{\"cleartype\":9}", 9}, {"{\"cleartype\":\"5\"}", 0}, {"not json", 0}, {"[5]", 0},
-                 {"{\"cleartype\":5.0}", 0}, {"{}", 0}};
+    } kinds[] = {{"{\"cleartype\":9}", 9},
+                 {"{\"cleartype\":\"5\"}", 0},
+                 {"not json", 0},
+                 {"[5]", 0},
+                 {"{\"cleartype\":5.0}", 0},
+                 {"{}", 0}};
     for (const auto& k : kinds) EXPECT_EQ(kxReadPeerMessage(k.text).kind, k.kind) << k.text;
 }
 

@@ -84,8 +84,8 @@ TEST_F(FriendDialogTest, OkIsEnabledExactlyForFourCharacters) {
         const char* type;  // null: delete one
         const char* text;
         bool ok;
-    } steps[] = {{"", "", false},      {"123", "123", false}, {"4", "1234", true},
-                 {"5", "1234", true},  {nullptr, "123", false}, {"9", "1239", true}};
+    } steps[] = {{"", "", false},     {"123", "123", false},   {"4", "1234", true},
+                 {"5", "1234", true}, {nullptr, "123", false}, {"9", "1239", true}};
     for (const Step& s : steps) {
         if (s.type) {
             engine::TextInput::instance().type(s.type);

@@ -31,9 +31,7 @@ public:
         recordedSearch();
         seconds(10);
     }
-    void failSearches() {
-        match().script("POST", servers->match().matchPath(), standin::Script::reply(503, "down"));
-    }
+    void failSearches() { match().script("POST", servers->match().matchPath(), standin::Script::reply(503, "down")); }
 };
 
 struct Row {
@@ -166,8 +164,7 @@ TEST_F(MatchStateTest, TransitionTable) {
              EXPECT_TRUE(t.servers->match().searches().empty());
              EXPECT_FALSE(t.bridge->has("playBotVideo"));
          }},
-        {"recorded opponent found", &T::recordedSearch, [](T& t, KxMatchScene*) { t.seconds(10); }, 0, true, 1, 1,
-         true,
+        {"recorded opponent found", &T::recordedSearch, [](T& t, KxMatchScene*) { t.seconds(10); }, 0, true, 1, 1, true,
          [](T& t, KxMatchScene* l) {
              EXPECT_TRUE(t.bridge->has("playBotVideo http://videos.test/rec.mp4"));
              EXPECT_EQ(KxClearData::instance()->getPeerMask(), 2);
@@ -221,8 +218,8 @@ TEST_F(MatchStateTest, TransitionTable) {
              EXPECT_TRUE(t.game().requests("POST", "/api/user/conversation/add").empty());
              EXPECT_TRUE(t.bridge->has("stopBotVideo"));
          }},
-        {"recorded video ends", &T::recordedOpponent, [](T& t, KxMatchScene*) { t.event(BotVideoDidEnd); }, 0, false,
-         0, 0, false, [](T& t, KxMatchScene* l) { EXPECT_TRUE(Peek::disconnectTip(l)->isVisible()); }},
+        {"recorded video ends", &T::recordedOpponent, [](T& t, KxMatchScene*) { t.event(BotVideoDidEnd); }, 0, false, 0,
+         0, false, [](T& t, KxMatchScene* l) { EXPECT_TRUE(Peek::disconnectTip(l)->isVisible()); }},
         {"late success in idle", &T::idle, [](T&, KxMatchScene* l) { l->onMatchUserResult(0, ""); }, 0, false, 0, 0,
          false, nullptr},
         {"late failure while connected", &T::connected, [](T&, KxMatchScene* l) { l->onMatchUserResult(1, ""); }, 2,
@@ -230,8 +227,8 @@ TEST_F(MatchStateTest, TransitionTable) {
         {"module result during a recorded search", &T::recordedSearch,
          [](T&, KxMatchScene* l) { l->onMatchUserResult(1, ""); }, 1, true, 2, 0, false,
          [](T&, KxMatchScene* l) { EXPECT_NE(l->getChildByTag(KxMatchScene::kMatchCaptionTag), nullptr); }},
-        {"recorded video end while matching live", &T::matching,
-         [](T& t, KxMatchScene*) { t.event(BotVideoDidEnd); }, 1, false, 2, 0, false, nullptr},
+        {"recorded video end while matching live", &T::matching, [](T& t, KxMatchScene*) { t.event(BotVideoDidEnd); },
+         1, false, 2, 0, false, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -358,6 +355,21 @@ TEST_F(MatchStateTest, ALongMatchIsCountedUpToTheInterstitialFrequency) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(MatchStateTest, ALobbyBuiltConnectedCountsItsDisconnectAsALongMatch) {
+    KxUser peer;
+    peer.userId = "20";
+    module->testSetPeer(peer);
+    KxAdsConfig::getInstance()->getInterstitialConfig().frequent = 3;
+    showLobby();
+    ASSERT_EQ(Peek::status(lobby), 2);
+    EXPECT_EQ(lobby->getMatchStartTime(), 0);
+    lobby->menuRandPressed(nullptr);
+    answerBox(0);
+    EXPECT_EQ(Peek::status(lobby), 0);
+    EXPECT_EQ(KxClearData::instance()->getMatchTimes(), 1);
+    EXPECT_NE(child<KxAppCommentLayer>(), nullptr);  // no interstitial was shown
 }
 
 TEST_F(MatchStateTest, DotsStepEveryHalfSecondAndStopWithTheFirstFrame) {

@@ -157,6 +157,21 @@ TEST_F(StartTest, TheOpponentLeavingAfterBothWereReadyLeavesAUsableLobby) {
     EXPECT_EQ(Peek::status(lobby), 1);
 }
 
+TEST_F(StartTest, TheOpponentLeavingAfterItsCharacterCameStillStartsTheDuel) {
+    showLobby();
+    connected();
+    lobby->menuReadyPressed(nullptr);
+    receiveReady();
+    receive(character("4"));
+    frames(10);
+    event(GameCallOver);
+    EXPECT_EQ(Peek::status(lobby), 0);
+    frames(20);
+    ASSERT_NE(duel(), nullptr);
+    EXPECT_EQ(duel()->getPlayerType(), 1);
+    EXPECT_EQ(duel()->getPeerCharacter(), 4);
+}
+
 TEST_F(StartTest, ARecordedDuelPressedAfterTheReadinessStartsHalfASecondLaterOnce) {
     showLobby();
     recordedOpponent();
