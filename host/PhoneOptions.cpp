@@ -90,6 +90,24 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
     t.count("--seconds", o.seconds, 0, kMaxCount, duel, "the duel's game time at most");
     t.count("--seed", o.seed, 0, LONG_MAX, duel, "the duel's random seed (default $TD_RANDOM_SEED)");
     t.flag("--skills", o.skills, duel, "fire the three character skills at 10, 20 and 30 s");
+
+    app.add_option("--press", o.presses,
+                   "after --login, press these lobby buttons one after the other (comma-separated: random, friend, "
+                   "start, mask, luckybox, settings, shop, chooser, matchsetting, bulletin, records, report, "
+                   "powerhelp) and print what each opens")
+        ->type_name("NAMES")
+        ->delimiter(',')
+        ->group("Lobby");
+
+    const char* pictures = "Pictures";
+    app.add_option("--renderer", o.renderer, "the drawing back end (default: gles2 with --screens or --capture, else null)")
+        ->type_name("null|gles2")
+        ->check(CLI::IsMember({"null", "gles2"}))
+        ->group(pictures);
+    t.text("--screens", o.screensDir, "DIR", pictures,
+           "write a PNG of the screen after each scene change and each dialog that opens, and at the end");
+    t.text("--capture", o.captureFile, "FILE", pictures,
+           "capture the screen at the end into FILE (.png or .jpg) through the engine's screen capture");
 }
 
 constexpr const char* kUsageLine =

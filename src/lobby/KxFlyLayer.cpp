@@ -3,13 +3,13 @@
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Actions.h"
-#include "src/lobby/KxLobbyNodes.h"
+#include "src/util/KxNodes.h"
 
 KxFlyLayer* KxFlyLayer::create() { return engine::createAutoreleased<KxFlyLayer>(); }
 
 bool KxFlyLayer::init() {
     if (!initWithColor(engine::Color4B(255, 255, 255, 0), 640, 1136)) return false;
-    mFlyArmature = kxLobbyArmature("SKARN_hudie.ExportJson", "SKARN_hudie");
+    mFlyArmature = kxArmature("SKARN_hudie.ExportJson", "SKARN_hudie");
     mFlyArmature->setScale(0.4f);
     addChild(mFlyArmature);
     return true;

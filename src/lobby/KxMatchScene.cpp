@@ -15,9 +15,8 @@
 #include "src/data/KxPetTables.h"
 #include "src/data/KxUserAddressData.h"
 #include "src/data/KxUserData.h"
-#include "src/lobby/KxDigitLabel.h"
+#include "src/util/KxNodes.h"
 #include "src/lobby/KxFlyLayer.h"
-#include "src/lobby/KxLobbyNodes.h"
 #include "src/lobby/KxMenuItemToggle.h"
 #include "src/media/ChatVideoLayer.h"
 #include "src/net/KxGetCurrentTimeRequest.h"
@@ -39,9 +38,9 @@ const engine::Color4B kFemaleNameColor(252, 151, 220, 255);
 const engine::Color4B kMaleNameColor(54, 249, 251, 255);
 
 constexpr const char* kMaskOverlayPictures[KxMatchScene::kMaskCount] = {"sp_mogu00.png", "sp_mogu01.png",
-                                                                         "sp_mogu02.png"};
+                                                                        "sp_mogu02.png"};
 constexpr const char* kMaskScrollPictures[KxMatchScene::kMaskCount] = {"sp_mohu_00.png", "sp_mohu_01.png",
-                                                                        "sp_mohu_02.png"};
+                                                                       "sp_mohu_02.png"};
 
 std::string loc(const char* baseName) { return KxLocalize::locPictureFile(baseName); }
 
@@ -66,7 +65,7 @@ void fillNameLine(engine::Label* name, engine::Sprite* sexIcon, const std::strin
     if (name->getContentSize().width > 90) name->setDimensions(90, 30);
     const bool female = sex == 1;
     name->setTextColor(female ? kFemaleNameColor : kMaleNameColor);
-    kxSetLobbyPicture(sexIcon, female ? "mFemale.png" : "mMale.png");
+    kxSetSprite(sexIcon, female ? "mFemale.png" : "mMale.png");
     sexIcon->setPosition(name->getPositionX() + name->getContentSize().width + 20, 973);
 }
 
@@ -124,7 +123,7 @@ bool KxMatchScene::init() {
     }
 
     for (float x : {165.0f, 475.0f}) {
-        engine::Sprite* frame = kxLobbyPicture("sp_fanzhuan_diban.png");
+        engine::Sprite* frame = kxSprite("sp_fanzhuan_diban.png");
         frame->setPosition(x, 973);
         addChild(frame, 0);
     }
@@ -136,21 +135,21 @@ bool KxMatchScene::init() {
     mDifficultyPicture->setPosition(480, 620);
     mDifficultyPicture->setVisible(false);
     addChild(mDifficultyPicture, 0);
-    mPeerReadyBadge = kxLobbyPicture(loc("c3_ready"));
+    mPeerReadyBadge = kxSprite(loc("c3_ready"));
     mPeerReadyBadge->setPosition(480, 620);
     mPeerReadyBadge->setVisible(false);
     addChild(mPeerReadyBadge, 5);
-    mDisconnectTip = kxLobbyPicture(loc("sp_disconnectTip"));
+    mDisconnectTip = kxSprite(loc("sp_disconnectTip"));
     mDisconnectTip->setPosition(480, 763);
     mDisconnectTip->setVisible(false);
     addChild(mDisconnectTip, 0);
 
     // Power line.
-    engine::Sprite* powerIcon = kxLobbyPicture("sp_tilizhi.png");
+    engine::Sprite* powerIcon = kxSprite("sp_tilizhi.png");
     powerIcon->setPosition(100, 510);
     addChild(powerIcon, 5);
     if (clearData()->isSelfFemale()) {
-        engine::Sprite* flower = kxLobbyPicture("infFlower.png");
+        engine::Sprite* flower = kxSprite("infFlower.png");
         flower->setPosition(100, 510);
         addChild(flower, 5);
     } else {
@@ -158,7 +157,7 @@ bool KxMatchScene::init() {
         mPowerLabel->setPosition(100, 510);
         addChild(mPowerLabel, 5);
     }
-    engine::MenuItem* powerHelp = kxLobbyButton("sp_wenhao.png", "sp_wenhao_hui.png", "", kHelpButtonFallback,
+    engine::MenuItem* powerHelp = kxButton("sp_wenhao.png", "sp_wenhao_hui.png", "", kHelpButtonFallback,
                                                 [this](engine::Ref* sender) { menuPowerPressed(sender); });
     powerHelp->setPosition(145, 510);
     engine::Menu* powerMenu = engine::Menu::create({powerHelp});
@@ -185,12 +184,12 @@ bool KxMatchScene::init() {
 }
 
 void KxMatchScene::initBackground() {
-    engine::Sprite* sky = kxLobbyPicture("bg_lantian.png", kBackgroundFallback);
+    engine::Sprite* sky = kxSprite("bg_lantian.png", kBackgroundFallback);
     sky->setPosition(sky->getContentSize().width / 2, sky->getContentSize().height / 2);
     addChild(sky, 1);
     int z = 2;
     for (const char* grass : {"bg_cao2.png", "bg_cao1.png"}) {
-        engine::Sprite* picture = kxLobbyPicture(grass);
+        engine::Sprite* picture = kxSprite(grass);
         picture->setAnchorPoint(engine::Vec2(0, 0));
         picture->setPosition(0, 0);
         addChild(picture, z++);
@@ -203,16 +202,15 @@ void KxMatchScene::initUserInfos() {
     const bool peer = module()->hasPeer();
 
     auto panel = [this](const char* picture, float x) {
-        engine::Sprite* node = kxLobbyPicture(picture);
+        engine::Sprite* node = kxSprite(picture);
         node->setPosition(x, 1070);
         addChild(node, 5);
-        engine::Sprite* caption = kxLobbyPicture(loc("sp_sc"));
+        engine::Sprite* caption = kxSprite(loc("sp_sc"));
         caption->setPosition(44, 42);
         node->addChild(caption);
         return node;
     };
-    auto digits = [](engine::Node* parent, const std::string& text, const char* strip, int w, int h, float x,
-                     float y) {
+    auto digits = [](engine::Node* parent, const std::string& text, const char* strip, int w, int h, float x, float y) {
         KxDigitLabel* label = KxDigitLabel::create(text, strip, w, h);
         label->setPosition(x, y);
         parent->addChild(label);
@@ -253,7 +251,7 @@ void KxMatchScene::initUserInfos() {
     mPeerPlaceLabel->setAnchorPoint(engine::Vec2(0, 0));
     mPeerPlaceLabel->setPosition(350, 598);
     addChild(mPeerPlaceLabel, 4);
-    mDistanceIcon = kxLobbyPicture("mDistance.png");
+    mDistanceIcon = kxSprite("mDistance.png");
     mDistanceIcon->setPosition(360, 576);
     addChild(mDistanceIcon, 4);
     mDistanceLabel = textLabel("", 24);
@@ -284,7 +282,7 @@ void KxMatchScene::initAnimate() {
         {"SKARN_shu1.ExportJson", "SKARN_shu1", {95, 331}, false, false, true, false, {"dsy", "dpg", "huangdong"}},
     };
     for (const Decoration& d : kDecorations) {
-        engine::Node* node = kxLobbyArmature(d.file, d.name);
+        engine::Node* node = kxArmature(d.file, d.name);
         node->setPosition(d.position);
         node->setVisible(d.shown);
         addChild(node, 1);
@@ -302,7 +300,7 @@ void KxMatchScene::initMenus() {
     const bool peer = module()->hasPeer();
     auto button = [](const std::string& normal, const std::string& pressed, const std::string& disabled,
                      const engine::Size& fallback, engine::MenuItem::Callback callback) {
-        return kxLobbyButton(normal, pressed, disabled, fallback, std::move(callback));
+        return kxButton(normal, pressed, disabled, fallback, std::move(callback));
     };
     auto face = [&](const std::string& normal, const std::string& pressed) {
         return button(normal, pressed, pressed, kMatchButtonFallback, nullptr);
@@ -329,14 +327,15 @@ void KxMatchScene::initMenus() {
                           [this](engine::Ref* sender) { menuReadyPressed(sender); });
     mStartButton->setPosition(320, 180);
     mStartButton->setEnabled(peer);
-    mReadyHighlight = kxLobbyPicture("ready_ani01.png");
+    mReadyHighlight = kxSprite("ready_ani01.png");
     mReadyHighlight->setPosition(mStartButton->getContentSize().width / 2, mStartButton->getContentSize().height / 2);
     mReadyHighlight->setVisible(peer);
     mStartButton->addChild(mReadyHighlight);
     mStartButton->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::ScaleTo::create(0.15f, 1.2f), engine::ScaleTo::create(0.15f, 1.0f), engine::ScaleTo::create(0.05f, 1.1f),
-        engine::ScaleTo::create(0.05f, 1.0f), engine::Delay::create(0.5f))));
-    schedule(kReadyBlinkKey, [this](float dt) { runReadyMenuAnimation(dt); }, 0.1f);
+        engine::ScaleTo::create(0.15f, 1.2f), engine::ScaleTo::create(0.15f, 1.0f),
+        engine::ScaleTo::create(0.05f, 1.1f), engine::ScaleTo::create(0.05f, 1.0f), engine::Delay::create(0.5f))));
+    schedule(
+        kReadyBlinkKey, [this](float dt) { runReadyMenuAnimation(dt); }, 0.1f);
 
     engine::MenuItem* maskButton = button("sp_mobang.png", "sp_mobang_hui.png", "", kSmallButtonFallback,
                                           [this](engine::Ref* sender) { menuMagicPressed(sender); });
@@ -348,12 +347,13 @@ void KxMatchScene::initMenus() {
     mLuckyBoxButton->setEnabled(false);
     mLuckyBoxButton->setOpacity(100);
 
-    engine::Menu* menuA = engine::Menu::create({mRandomToggle, mFriendToggle, mStartButton, maskButton, mLuckyBoxButton});
+    engine::Menu* menuA =
+        engine::Menu::create({mRandomToggle, mFriendToggle, mStartButton, maskButton, mLuckyBoxButton});
     menuA->setPosition(0, 0);
     addChild(menuA, 4);
     setRandomMenuIndex(peer ? 1 : 0);
 
-    mLuckyBoxTimeBg = kxLobbyPicture("reawrdTimeLabelBg.png", engine::Size(100, 30));
+    mLuckyBoxTimeBg = kxSprite("reawrdTimeLabelBg.png", engine::Size(100, 30));
     mLuckyBoxTimeBg->setPosition(mLuckyBoxButton->getPositionX(), 485);
     mLuckyBoxTimeBg->setVisible(false);
     addChild(mLuckyBoxTimeBg, 4);
@@ -370,7 +370,7 @@ void KxMatchScene::initMenus() {
     engine::MenuItem* shop = button(loc("sp_sd"), loc("sp_sd_hui"), "", kSideButtonFallback,
                                     [this](engine::Ref* sender) { menuShopPressed(sender); });
     shop->setPosition(570, 60);
-    mShopNewBadge = kxLobbyPicture("shopNew.png");
+    mShopNewBadge = kxSprite("shopNew.png");
     mShopNewBadge->setPosition(shop->getContentSize().width - 10, shop->getContentSize().height - 10);
     shop->addChild(mShopNewBadge);
     engine::MenuItem* choose = button(loc("sp_js"), loc("sp_js_hui"), "", kSideButtonFallback,
@@ -417,9 +417,9 @@ void KxMatchScene::setMaskType(engine::Node* layer, int mask) {
     auto picture = [layer](int tag) { return dynamic_cast<engine::Sprite*>(layer->getChildByTag(tag)); };
     engine::Sprite* overlay = picture(kMaskOverlayTag);
     if (!overlay) return;
-    kxSetLobbyPicture(overlay, kMaskOverlayPictures[mask - 1]);
-    kxSetLobbyPicture(picture(kMaskScrollTag), kMaskScrollPictures[mask - 1]);
-    kxSetLobbyPicture(picture(kMaskScrollNextTag), kMaskScrollPictures[mask - 1]);
+    kxSetSprite(overlay, kMaskOverlayPictures[mask - 1]);
+    kxSetSprite(picture(kMaskScrollTag), kMaskScrollPictures[mask - 1]);
+    kxSetSprite(picture(kMaskScrollNextTag), kMaskScrollPictures[mask - 1]);
 }
 
 void KxMatchScene::showPeerAddressInfo() {
@@ -451,6 +451,6 @@ void KxMatchScene::hidePeerAddressInfo() {
 
 void KxMatchScene::runReadyMenuAnimation(float) {
     if (!mReadyHighlight || !mReadyHighlight->isVisible()) return;
-    kxSetLobbyPicture(mReadyHighlight, mReadyBlinkCount % 2 == 0 ? "ready_ani01.png" : "ready_ani02.png");
+    kxSetSprite(mReadyHighlight, mReadyBlinkCount % 2 == 0 ? "ready_ani01.png" : "ready_ani02.png");
     if (++mReadyBlinkCount > 100) mReadyBlinkCount = 0;
 }

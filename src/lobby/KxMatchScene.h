@@ -342,5 +342,4 @@ private:
     bool mCourseOpen = false;
     bool mClausePromptOpen = false;
     engine::RefPtr<engine::EventListener> mPowerHelpListener;
-    engine::RefPtr<engine::EventListener> mKeyListener;
 };

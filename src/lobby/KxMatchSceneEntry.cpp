@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/base/Random.h"
 #include "engine/data/Json.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/scene/Actions.h"
-#include "engine/base/Random.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
 #include "src/core/PindrokeModule.h"
@@ -15,10 +15,9 @@
 #include "src/data/KxLocalUserData.h"
 #include "src/data/KxLocalize.h"
 #include "src/data/KxUserData.h"
-#include "src/lobby/KxDigitLabel.h"
+#include "src/util/KxNodes.h"
 #include "src/lobby/KxFlyLayer.h"
 #include "src/lobby/KxLobbyMessages.h"
-#include "src/lobby/KxLobbyNodes.h"
 #include "src/lobby/KxLuckyBoxText.h"
 #include "src/lobby/KxMatchScene.h"
 #include "src/media/KxAudioEngine.h"
@@ -75,10 +74,12 @@ void KxMatchScene::onEnterTransitionDidFinish() {
     core->gaScreen("匹配界面");
     if (peer) selfEnterMatch();
     mBusy = false;
-    scheduleOnce(kEnterAnimateKey, [this](float) { onEnterAnimate(); }, 0.1f);
+    scheduleOnce(
+        kEnterAnimateKey, [this](float) { onEnterAnimate(); }, 0.1f);
     initBackgroundMusic();
     core->showBannerAds();
-    schedule(kRewardsStatusKey, [this](float dt) { updateRewardsStatus(dt); }, 1.0f);
+    schedule(
+        kRewardsStatusKey, [this](float dt) { updateRewardsStatus(dt); }, 1.0f);
 
     // The bulletin opens by itself at most once per run of the application.
     const KxBulletin& bulletin = KxAdsConfig::getInstance()->getBulletinConfig();
@@ -136,13 +137,15 @@ void KxMatchScene::onEnterAnimate() {
             node->runAction(engine::MoveTo::create(0.8f, node->getPosition() + engine::Vec2(0, kRiseHeight)));
         }
     }
-    scheduleOnce(kAfterEnterAnimateKey, [this](float) { afterEnterAnimate(); }, 1.2f);
+    scheduleOnce(
+        kAfterEnterAnimateKey, [this](float) { afterEnterAnimate(); }, 1.2f);
 }
 
 void KxMatchScene::afterEnterAnimate() {
     mFlyLayer->setVisible(true);
     mFlyLayer->startFly();
-    schedule(kIdleAnimateKey, [this](float dt) { runAnimate(dt); }, kIdleAnimateInterval);
+    schedule(
+        kIdleAnimateKey, [this](float dt) { runAnimate(dt); }, kIdleAnimateInterval);
 }
 
 void KxMatchScene::runAnimate(float) {
@@ -164,7 +167,8 @@ void KxMatchScene::resetAnimate() {
         if (animate->riseOnEntry) node->setPosition(node->getPosition() + engine::Vec2(0, kRiseHeight));
         if (animate->stillOnReset) kxPlayMovement(node, "jingzhi");
     }
-    schedule(kIdleAnimateKey, [this](float dt) { runAnimate(dt); }, kIdleAnimateInterval);
+    schedule(
+        kIdleAnimateKey, [this](float dt) { runAnimate(dt); }, kIdleAnimateInterval);
 }
 
 // ---- music, daily power and the gift overlay
@@ -190,7 +194,7 @@ void KxMatchScene::initBackgroundMusic() {
 void KxMatchScene::showDailyEvent() {
     mBusy = true;
     engine::LayerColor* overlay = engine::LayerColor::create(engine::Color4B(0, 0, 0, 160), 640, 1136);
-    engine::Sprite* background = kxLobbyPicture("dljl_bg.png", engine::Size(588, 600));
+    engine::Sprite* background = kxSprite("dljl_bg.png", engine::Size(588, 600));
     background->setPosition(320, 600);
     overlay->addChild(background);
     const struct {
@@ -201,11 +205,11 @@ void KxMatchScene::showDailyEvent() {
                   {"dljl_hua.png", 244, 235},
                   {"dljl_jia5.png", 344, 235}};
     for (const auto& part : kParts) {
-        engine::Sprite* picture = kxLobbyPicture(part.picture);
+        engine::Sprite* picture = kxSprite(part.picture);
         picture->setPosition(part.x, part.y);
         background->addChild(picture);
     }
-    engine::MenuItem* take = kxLobbyButton(loc("dljl_lq"), loc("dljl_lq_hui"), "", engine::Size(220, 80),
+    engine::MenuItem* take = kxButton(loc("dljl_lq"), loc("dljl_lq_hui"), "", engine::Size(220, 80),
                                            [this](engine::Ref* sender) { menuDailyEventPressed(sender); });
     take->setPosition(294, 120);
     engine::Menu* menu = engine::Menu::create({take});
@@ -240,9 +244,9 @@ void KxMatchScene::updateRewardsStatus(float) {
 }
 
 void KxMatchScene::menuAdsPowerPressed(engine::Ref*) {
-    if (mBusy || mTimeRequest) return;
+    if (mBusy || mTimeRequest || !mLuckyBoxButton->isEnabled()) return;
     mLuckyBoxButton->setVisible(false);
-    mLuckyBoxWaiting = kxLobbyPicture("rewardWaitting.png");
+    mLuckyBoxWaiting = kxSprite("rewardWaitting.png");
     mLuckyBoxWaiting->setPosition(mLuckyBoxButton->getPosition());
     mLuckyBoxWaiting->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 360)));
     addChild(mLuckyBoxWaiting, 5);

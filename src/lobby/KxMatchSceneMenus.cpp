@@ -10,7 +10,7 @@
 #include "src/data/KxLocalize.h"
 #include "src/data/KxPetTables.h"
 #include "src/data/KxRecordMgr.h"
-#include "src/lobby/KxLobbyNodes.h"
+#include "src/util/KxNodes.h"
 #include "src/lobby/KxMatchScene.h"
 #include "src/lobby/KxMatchSettingLayer.h"
 #include "src/media/KxAudioEngine.h"
@@ -46,11 +46,11 @@ void KxMatchScene::menuPowerPressed(engine::Ref*) {
     if (mBusy) return;
     mBusy = true;
     engine::Layer* help = engine::Layer::create();
-    engine::Sprite* dim = kxLobbyPicture("msgBoxBg.png", engine::Size(640, 1136));
+    engine::Sprite* dim = kxSprite("msgBoxBg.png", engine::Size(640, 1136));
     dim->setAnchorPoint(engine::Vec2(0, 0));
     dim->setPosition(0, 0);
     help->addChild(dim);
-    engine::Sprite* text = kxLobbyPicture(KxLocalize::locPictureFile("sp_wenzitishibangzhu"));
+    engine::Sprite* text = kxSprite(KxLocalize::locPictureFile("sp_wenzitishibangzhu"));
     text->setPosition(360, 700);
     help->addChild(text);
     addChild(help, kDialogZOrder, kPowerHelpTag);
@@ -250,13 +250,17 @@ void KxMatchScene::exitApplicationMessageboxCallback(int button) {
 
 void KxMatchScene::runMaskAnimate(engine::Node* layer) {
     if (layer == mSelfMaskLayer) {
-        schedule(kSelfMaskKey, [this](float dt) { selfMaskAnimateStep(dt); }, kMaskStepInterval);
+        schedule(
+            kSelfMaskKey, [this](float dt) { selfMaskAnimateStep(dt); }, kMaskStepInterval);
     } else {
-        schedule(kPeerMaskKey, [this](float dt) { peerMaskAnimateStep(dt); }, kMaskStepInterval);
+        schedule(
+            kPeerMaskKey, [this](float dt) { peerMaskAnimateStep(dt); }, kMaskStepInterval);
     }
 }
 
-void KxMatchScene::stopMaskAnimate(engine::Node* layer) { unschedule(layer == mSelfMaskLayer ? kSelfMaskKey : kPeerMaskKey); }
+void KxMatchScene::stopMaskAnimate(engine::Node* layer) {
+    unschedule(layer == mSelfMaskLayer ? kSelfMaskKey : kPeerMaskKey);
+}
 
 void KxMatchScene::selfMaskAnimateStep(float) { maskAnimateStep(mSelfMaskLayer); }
 

@@ -9,7 +9,7 @@
 #include "src/data/KxLocalUserData.h"
 #include "src/data/KxLocalize.h"
 #include "src/data/KxUserData.h"
-#include "src/lobby/KxLobbyNodes.h"
+#include "src/util/KxNodes.h"
 
 namespace {
 
@@ -37,11 +37,11 @@ bool KxMatchSettingLayer::init() {
     if (!Layer::init()) return false;
     const KxUserInfo info = KxUserData::getInstance()->getUserInfo();
 
-    engine::Sprite* dim = kxLobbyPicture("msgBoxBg.png", engine::Size(640, 1136));
+    engine::Sprite* dim = kxSprite("msgBoxBg.png", engine::Size(640, 1136));
     dim->setPosition(dim->getContentSize().width / 2, dim->getContentSize().height / 2);
     addChild(dim);
 
-    engine::Sprite* panel = kxLobbyPicture("cf_BG.png", kPanelFallback);
+    engine::Sprite* panel = kxSprite("cf_BG.png", kPanelFallback);
     panel->setPosition(320, 600);
     addChild(panel);
     const float w = panel->getContentSize().width;
@@ -58,7 +58,7 @@ bool KxMatchSettingLayer::init() {
     countLabel->setAnchorPoint(engine::Vec2(1, 0.5f));
     countLabel->setPosition(w - 60, h - 100);
     panel->addChild(countLabel);
-    engine::Sprite* card = kxLobbyPicture("match_card.png");
+    engine::Sprite* card = kxSprite("match_card.png");
     card->setAnchorPoint(engine::Vec2(1, 0.5f));
     card->setPosition(countLabel->getPositionX() - countLabel->getContentSize().width - 10, h - 100);
     panel->addChild(card);
@@ -70,10 +70,12 @@ bool KxMatchSettingLayer::init() {
     panel->addChild(line);
 
     auto makeToggle = [this](int tag) {
-        engine::MenuItem* off = kxLobbyButton("match_set_menu.png", "match_set_menu_h.png", "", kToggleFallback, nullptr);
-        engine::MenuItem* on = kxLobbyButton("match_set_menu_h.png", "match_set_menu_h.png", "", kToggleFallback, nullptr);
-        engine::MenuItemToggle* toggle =
-            engine::MenuItemToggle::createWithCallback([this](engine::Ref* sender) { menuSexPressed(sender); }, {off, on});
+        engine::MenuItem* off =
+            kxButton("match_set_menu.png", "match_set_menu_h.png", "", kToggleFallback, nullptr);
+        engine::MenuItem* on =
+            kxButton("match_set_menu_h.png", "match_set_menu_h.png", "", kToggleFallback, nullptr);
+        engine::MenuItemToggle* toggle = engine::MenuItemToggle::createWithCallback(
+            [this](engine::Ref* sender) { menuSexPressed(sender); }, {off, on});
         toggle->setTag(kToggleTagBase + tag);
         return toggle;
     };
@@ -86,14 +88,14 @@ bool KxMatchSettingLayer::init() {
     mAnyToggle->setAnchorPoint(engine::Vec2(1, 0.5f));
     mAnyToggle->setPosition(w - 60, h - 220);
 
-    engine::MenuItem* ok = kxLobbyButton("record_shareBt.png", "record_shareBt.png", "", kOkFallback,
+    engine::MenuItem* ok = kxButton("record_shareBt.png", "record_shareBt.png", "", kOkFallback,
                                          [this](engine::Ref* sender) { menuOKPressed(sender); });
     ok->setPosition(w / 2, 80);
     engine::Label* okText = whiteText(KxLocalize::locString("ok"), 32);
     okText->setPosition(ok->getContentSize().width / 2, ok->getContentSize().height / 2 + 5);
     ok->addChild(okText);
 
-    engine::MenuItem* close = kxLobbyButton("rewardsClose.png", "rewardsClose.png", "", kCloseFallback,
+    engine::MenuItem* close = kxButton("rewardsClose.png", "rewardsClose.png", "", kCloseFallback,
                                             [this](engine::Ref* sender) { menuClosePressed(sender); });
     close->setPosition(w - 30, h - 20);
 

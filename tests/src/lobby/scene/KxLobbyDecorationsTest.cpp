@@ -34,7 +34,9 @@ TEST_F(KxLobbyDecorationsTest, ToggleAdvancesOnlyWhenAskedAndEnabled) {
         toggle->activate();
         EXPECT_EQ(toggle->getSelectedIndex(), c.after) << c.autoChange << c.enabled;
         EXPECT_EQ(calls, c.calls);
-        if (c.calls) EXPECT_EQ(seen, c.after) << "the callback sees the face after the change";
+        if (c.calls) {
+            EXPECT_EQ(seen, c.after) << "the callback sees the face after the change";
+        }
     }
 }
 

@@ -28,15 +28,9 @@ TEST(KxLuckyBoxTextTest, FirstIntegerConversionTakesTheNumber) {
         const char* format;
         const char* shown;
     } kCases[] = {
-        {"Wait %d s", "Wait 5 s"},
-        {"%ld seconds", "5 seconds"},
-        {"[%5i]", "[5]"},
-        {"%s then %d", "%s then 5"},
-        {"100%% in %d", "100%% in 5"},
-        {"%d and %d", "5 and %d"},
-        {"no number", "no number"},
-        {"ends with %", "ends with %"},
-        {"", ""},
+        {"Wait %d s", "Wait 5 s"},   {"%ld seconds", "5 seconds"},   {"[%5i]", "[5]"},
+        {"%s then %d", "%s then 5"}, {"100%% in %d", "100%% in 5"},  {"%d and %d", "5 and %d"},
+        {"no number", "no number"},  {"ends with %", "ends with %"}, {"", ""},
     };
     for (const auto& c : kCases) EXPECT_EQ(kxLuckyBoxTipText(c.format, 5), c.shown) << c.format;
 }
@@ -61,7 +55,9 @@ TEST(KxLuckyBoxTextTest, DecimalTextsOfWholeNumbers) {
     for (const auto& c : kCases) {
         long long value = 0;
         EXPECT_EQ(kxParseDecimalText(c.text, value), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(value, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 

@@ -1,10 +1,11 @@
 // The lucky box: the countdown against the device clock, the claim against the
 // stand-in game server's time on loopback, one request at a time, and leaving
 // with a request in flight. Frames wait for the HTTP client, never for a clock.
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "engine/http/HttpClient.h"
 #include "servers/StandInServers.h"
@@ -138,6 +139,16 @@ TEST_F(KxLuckyBoxTest, ConfirmedClaimStoresTheServerTimeAndOpensThePrize) {
     EXPECT_TRUE(lobby->mLuckyBoxTimeBg->isVisible());
     EXPECT_FALSE(lobby->mLuckyBoxButton->isEnabled());
     EXPECT_EQ(lobby->mLuckyBoxTimeLabel->getString().substr(0, 4), "00:2");
+}
+
+TEST_F(KxLuckyBoxTest, BusyLobbyAsksNothing) {
+    enterClaimable();
+    lobby->menuPowerPressed(nullptr);
+    lobby->mLuckyBoxButton->activate();
+    steps(2);
+    EXPECT_TRUE(lobby->mLuckyBoxButton->isVisible());
+    EXPECT_EQ(lobby->mTimeRequest, nullptr);
+    EXPECT_EQ(timeRequests(), 0u);
 }
 
 TEST_F(KxLuckyBoxTest, OneRequestAtATime) {

@@ -70,11 +70,9 @@ TEST_F(KxMatchSceneEntryTest, AutomaticBulletinOncePerRun) {
         bool opens;    // the bulletin is opened (marked as opened by the player)
         bool flagSet;  // not again in this run
     } kCases[] = {
-        {2, false, false, true, true},
-        {1, false, false, true, true},
-        {1, true, false, false, false},
-        {0, false, false, false, false},
-        {2, false, true, false, true},  // the busy lobby does nothing, the run's chance is gone anyway
+        {2, false, false, true, true},   {1, false, false, true, true}, {1, true, false, false, false},
+        {0, false, false, false, false}, {2, false, true, false, true},  // the busy lobby does nothing, the run's
+                                                                         // chance is gone anyway
     };
     for (const auto& c : kCases) {
         KxBulletin& bulletin = KxAdsConfig::getInstance()->getBulletinConfig();
@@ -85,7 +83,9 @@ TEST_F(KxMatchSceneEntryTest, AutomaticBulletinOncePerRun) {
         KxClearData::instance()->setDayPower(c.giftAtEntry ? 5 : 0);
         enterLobby();
         EXPECT_TRUE(lobby->mShareButton->isVisible());
-        if (!c.openedBefore) EXPECT_EQ(KxLocalUserData::getOpenBulletin(), c.opens) << c.popup;
+        if (!c.openedBefore) {
+            EXPECT_EQ(KxLocalUserData::getOpenBulletin(), c.opens) << c.popup;
+        }
         EXPECT_EQ(KxUserData::getInstance()->bulletinShown, c.flagSet) << c.popup;
         if (c.flagSet) {
             KxLocalUserData::saveOpenBulletin(false);

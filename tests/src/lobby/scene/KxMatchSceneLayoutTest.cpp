@@ -66,9 +66,9 @@ TEST_F(KxMatchSceneLayoutTest, ButtonsSitWhereTheScreenPutsThem) {
         engine::MenuItem* item;
         float x, y;
     } kButtons[] = {
-        {lobby->mRandomToggle, 320, 405}, {lobby->mFriendToggle, 320, 305},       {lobby->mStartButton, 320, 180},
-        {lobby->mLuckyBoxButton, 260, 510}, {lobby->mConfigButton, 70, 60},      {lobby->mMatchSettingButton, 580, 510},
-        {lobby->mShareButton, 210, 60},   {lobby->mReportButton, 565, 515},
+        {lobby->mRandomToggle, 320, 405},   {lobby->mFriendToggle, 320, 305}, {lobby->mStartButton, 320, 180},
+        {lobby->mLuckyBoxButton, 260, 510}, {lobby->mConfigButton, 70, 60},   {lobby->mMatchSettingButton, 580, 510},
+        {lobby->mShareButton, 210, 60},     {lobby->mReportButton, 565, 515},
     };
     for (const auto& b : kButtons) {
         ASSERT_NE(b.item, nullptr);
@@ -102,9 +102,9 @@ TEST_F(KxMatchSceneLayoutTest, WithoutAnOpponentTheOpponentSideIsEmpty) {
     EXPECT_FALSE(lobby->mPeerVideoLayer->isVisible());
     EXPECT_FALSE(lobby->mSelfMaskLayer->isVisible());
     EXPECT_FALSE(lobby->mPeerMaskLayer->isVisible());
-    for (engine::Node* node : std::initializer_list<engine::Node*>{lobby->mPeerNameLabel, lobby->mPeerSexIcon,
-                                                                   lobby->mPeerPlaceLabel, lobby->mDistanceLabel,
-                                                                   lobby->mDistanceIcon}) {
+    for (engine::Node* node :
+         std::initializer_list<engine::Node*>{lobby->mPeerNameLabel, lobby->mPeerSexIcon, lobby->mPeerPlaceLabel,
+                                              lobby->mDistanceLabel, lobby->mDistanceIcon}) {
         EXPECT_FALSE(node->isVisible());
     }
     for (KxDigitLabel* label : {lobby->mPeerWinLabel, lobby->mPeerGoldLabel, lobby->mPeerLevelLabel}) {
@@ -199,8 +199,8 @@ TEST_F(KxMatchSceneLayoutTest, PlaceAndDistanceTexts) {
     const struct {
         const char* city;
         const char* country;
-        double km;  // negative: the opponent has no place
-        const char* place;  // null: the place line stays hidden
+        double km;             // negative: the opponent has no place
+        const char* place;     // null: the place line stays hidden
         const char* distance;  // null: the distance line stays hidden
     } kCases[] = {
         {"Lyon", "FR", 9.99, "Lyon  FR", "9990.0 m"},
@@ -224,10 +224,14 @@ TEST_F(KxMatchSceneLayoutTest, PlaceAndDistanceTexts) {
         }
         enterLobby();
         EXPECT_EQ(lobby->mPeerPlaceLabel->isVisible(), c.place != nullptr) << c.city;
-        if (c.place) EXPECT_EQ(lobby->mPeerPlaceLabel->getString(), c.place);
+        if (c.place) {
+            EXPECT_EQ(lobby->mPeerPlaceLabel->getString(), c.place);
+        }
         EXPECT_EQ(lobby->mDistanceLabel->isVisible(), c.distance != nullptr) << c.km;
         EXPECT_EQ(lobby->mDistanceIcon->isVisible(), c.distance != nullptr);
-        if (c.distance) EXPECT_EQ(lobby->mDistanceLabel->getString(), c.distance);
+        if (c.distance) {
+            EXPECT_EQ(lobby->mDistanceLabel->getString(), c.distance);
+        }
     }
 }
 
@@ -239,8 +243,8 @@ TEST_F(KxMatchSceneLayoutTest, StartButtonHighlightBlinksEveryTenthOfASecond) {
         steps(6);
         shown.push_back(lobby->mReadyHighlight->getName());
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"ready_ani01.png", "ready_ani02.png", "ready_ani01.png",
-                                               "ready_ani02.png"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"ready_ani01.png", "ready_ani02.png", "ready_ani01.png", "ready_ani02.png"}));
     // After the count 100 it restarts at 0, so the first picture shows twice in a row.
     lobby->mReadyBlinkCount = 100;
     lobby->runReadyMenuAnimation(0.1f);

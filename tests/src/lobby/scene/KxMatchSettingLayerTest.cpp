@@ -1,6 +1,6 @@
 // The match-setting dialog: the stored choice, OK and close, the back key.
-#include "engine/text/Label.h"
 #include "engine/data/UserDefaults.h"
+#include "engine/text/Label.h"
 #include "src/data/KxDataHooks.h"
 #include "src/data/KxLocalUserData.h"
 #include "src/lobby/KxMatchSettingLayer.h"
