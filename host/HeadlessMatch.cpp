@@ -11,6 +11,7 @@
 #include "src/core/PindrokeApplication.h"
 #include "src/core/PindrokeModule.h"
 #include "src/core/android/PindrokeInterfaceAndroid.h"
+#include "src/data/KxAdsConfig.h"
 #include "src/data/KxClearData.h"
 #include "src/duel/KxGameLayer.h"
 #include "src/lobby/KxMatchFriendLayer.h"
@@ -129,7 +130,10 @@ int runLobbyMatch(PindrokeApplication& app, const LobbyMatchOptions& options) {
         return 1;
     }
     engine::RefPtr<KxMatchScene> keep(lobby);
-    say("lobby: shown, idle");
+    // The remote configuration (recorded opponents among it) comes after the log-in; give it a moment.
+    const bool configured =
+        runFramesUntil(app, 5.0, [] { return KxAdsConfig::getInstance()->getLuckyBoxConfig().loaded; });
+    say(std::string("lobby: shown, idle") + (configured ? "" : " (no remote configuration yet)"));
 
     if (options.word.empty()) {
         say("lobby: random button");

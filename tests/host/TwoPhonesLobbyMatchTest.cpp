@@ -108,6 +108,39 @@ TEST(TwoPhonesLobbyMatchTest, ARandomMatchFromTheLobbyToTheDuel) { twoPhones({})
 
 TEST(TwoPhonesLobbyMatchTest, AFriendCodeMatchFromTheLobbyToTheDuel) { twoPhones({"--word", "4711"}); }
 
+// A remote configuration whose one recorded opponent is due at the first random match.
+const char* const kRecordedOpponentConfig = R"({
+  "ad_config": {"onoff": {"android": "off"}},
+  "random_video_config": {
+    "onoff": {"android": "on"}, "frequent_init": 1, "frequent_normal": 1,
+    "filter": {"gender": -1, "country": ""},
+    "videos": [{"index": "1", "name": "Recorded 1", "gender": "1", "city": "Lyon", "country": "FR",
+                "lat": "45.75", "lon": "4.85", "level": "4", "win": "12", "coin": "340", "mask": "1",
+                "url": "http://127.0.0.1:9/static/video/1.mp4", "avatar": ""}]
+  },
+  "lucky_box_config": {"countdown": 30},
+  "random_btn_config": {"onoff": {"android": "on"}, "filter": {"gender": -1, "country": ""}}
+})";
+
+TEST(TwoPhonesLobbyMatchTest, ARecordedOpponentFromTheLobbyToTheDuel) {
+    PhoneServers world("td-one-phone-recorded");
+    ASSERT_NO_FATAL_FAILURE(world.start());
+    world.servers->game().setConfigText(kRecordedOpponentConfig);
+    world.servers->game().addSocialAccount(13, "di", PhoneServers::player("di"));
+    PhoneProcess di({TD_HEADLESS_PHONE, "--lobby-match", "--data-dir", (world.dir / "di").string(), "--auth-code", "di",
+                     "--character", "3"},
+                    world.env);
+    ASSERT_TRUE(di.started());
+    EXPECT_EQ(di.finish(kWaitMs), 0) << di.output();
+    const std::string card = lineAfter(di.output(), "lobby: recorded opponent, card: ");
+    EXPECT_NE(card.find("name \"Recorded 1\", place \"Lyon  FR\""), std::string::npos) << di.output();
+    EXPECT_NE(card.find("coins 340, wins 12, level 4"), std::string::npos) << di.output();
+    const Duel d = duelOf(di.output());
+    EXPECT_EQ(d.kind, 0) << di.output();
+    EXPECT_EQ(d.own, 3);
+    EXPECT_TRUE(world.servers->match().searches().empty());
+}
+
 TEST(TwoPhonesLobbyMatchTest, ASearchThatFindsNobodyOffersAPracticeDuel) {
     PhoneServers world("td-one-phone-lobby");
     ASSERT_NO_FATAL_FAILURE(world.start());
