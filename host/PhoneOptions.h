@@ -25,6 +25,9 @@ struct PhoneOptions {
     // Match mode: the log-in, then a search, the match and its video call.
     bool match = false;
     std::string word;      // the search's friend code; empty: a random match
+    // Lobby match mode: the log-in, then the lobby's own search, card and start button.
+    bool lobbyMatch = false;
+    long character = -1;   // the own character index 0..7; -1: the stored choice
     // Duel mode: the board played by the simulated player in game time.
     bool duel = false;
     long seconds = 60;     // the duel's game time at most
