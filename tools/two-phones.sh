@@ -4,9 +4,10 @@
 # matched, connect their video call and exchange game messages; their output
 # interleaved, each line marked with the phone's name.
 #
-#   bash tools/two-phones.sh [--word CODE] [--starts N] [--build DIR] [-- phone options...]
+#   bash tools/two-phones.sh [--word CODE] [--starts N] [--screens] [--build DIR] [-- phone options...]
 #
 #   --word CODE   a friend-code match instead of a random one
+#   --screens     a picture of each screen of each phone, in a folder named at the end
 #   --starts N    how many times the two phones start (default 2)
 #   --build DIR   the plain build (default build/default, built when missing)
 set -euo pipefail
@@ -15,13 +16,15 @@ build="$here/build/default"
 starts=2
 mode=(--match)
 extra=()
+screens=0
 while [[ $# -gt 0 ]]; do
     case "$1" in
     --word) mode+=(--word "${2:?--word needs a code}"); shift 2 ;;
     --starts) starts="${2:?--starts needs a number}"; shift 2 ;;
+    --screens) screens=1; shift ;;
     --build) build="${2:?--build needs a folder}"; shift 2 ;;
     --) shift; extra=("$@"); break ;;
-    *) echo "two-phones: unknown option $1" >&2; echo "usage: two-phones.sh [--word CODE] [--starts N] [--build DIR] [-- phone options...]" >&2; exit 2 ;;
+    *) echo "two-phones: unknown option $1" >&2; echo "usage: two-phones.sh [--word CODE] [--starts N] [--screens] [--build DIR] [-- phone options...]" >&2; exit 2 ;;
     esac
 done
 [[ "$starts" =~ ^[0-9]+$ && "$starts" -ge 1 ]] || { echo "two-phones: --starts wants a number of at least 1" >&2; exit 2; }
@@ -40,7 +43,10 @@ for ((start = 1; start <= starts; start++)); do
     echo "---- start $start of both phones"
     pids=()
     for name in ann bo; do
-        { "$build/host/headless_phone" "${mode[@]}" --data-dir "$work/$name" --auth-code "$name" "${extra[@]}" 2>&1 \
+        pictures=()
+        [[ $screens == 1 ]] && pictures=(--screens "$work/screens/$name-start$start")
+        { "$build/host/headless_phone" "${mode[@]}" --data-dir "$work/$name" --auth-code "$name" "${pictures[@]}" \
+            "${extra[@]}" 2>&1 \
             || echo "exited with status $?"; } | sed -u "s/^/$name | /" &
         pids+=($!)
     done
@@ -49,4 +55,5 @@ done
 stop_standin_servers
 trap - EXIT
 echo "---- the phones' folders and the servers' players are in $work"
+[[ $screens == 1 ]] && echo "---- pictures of the screens: $work/screens"
 exit $status
