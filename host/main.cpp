@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "host/FrameClock.h"
 #include "host/HeadlessDuel.h"
+#include "host/HeadlessLobby.h"
 #include "host/HeadlessLogin.h"
 #include "host/HeadlessMatch.h"
 #include "host/HeadlessScreens.h"
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Pictures pictures(options);
-    if (options.login || options.peer || options.match) {
+    if (options.login || options.peer || options.match || options.lobbyMatch) {
         if (!options.dataDir.empty()) {
             engine::FileUtils::instance().createDirectories(options.dataDir, 0700);
             engine::FileUtils::instance().setWritablePath(options.dataDir.back() == '/' ? options.dataDir
@@ -111,6 +112,12 @@ int main(int argc, char** argv) {
             if (options.match) {
                 const std::string word = options.word;
                 login.afterLogin = [word](PindrokeApplication& app) { return host::runMatch(app, {word, 40.0}); };
+            } else if (options.lobbyMatch) {
+                const host::LobbyMatchOptions lobby{options.word, 45.0, static_cast<int>(options.character)};
+                login.afterLogin = [lobby](PindrokeApplication& app) { return host::runLobbyMatch(app, lobby); };
+            } else {
+                const host::LobbyOptions lobby{options.presses, options.dumpScene};
+                login.afterLogin = [lobby](PindrokeApplication& app) { return host::runLobby(app, lobby); };
             }
             rc = host::runLogin(login);
             // The application ended the process (after an update was opened): the shell's threads stop first.
