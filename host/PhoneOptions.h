@@ -35,6 +35,9 @@ struct PhoneOptions {
     bool skills = false;   // the duel fires the character skills
     // Lobby, after --login: the buttons pressed one after the other.
     std::vector<std::string> presses;
+    // The stand-in shell, as the phone plays it.
+    long versionResult = 0;            // the version check's answer
+    double recordedVideoSeconds = 20;  // a recorded opponent's video plays this long (negative: no end)
     // Pictures: the drawing back end and pictures of the screens.
     std::string renderer;    // "null" or "gles2"; empty: gles2 when pictures are asked for
     std::string screensDir;  // a PNG after each scene change and dialog, and at the end
