@@ -15,10 +15,10 @@
 #include "src/core/PindrokeApplication.h"
 #include "src/core/PindrokeModule.h"
 #include "src/data/KxClearData.h"
-#include "src/util/KxNodes.h"
 #include "src/lobby/KxMatchScene.h"
 #include "src/lobby/KxMatchSettingLayer.h"
 #include "src/lobby/KxMenuItemToggle.h"
+#include "src/util/KxNodes.h"
 
 namespace host {
 
@@ -184,8 +184,12 @@ int runLobby(PindrokeApplication& app, const LobbyOptions& options) {
         }
         std::set<engine::Node*> before(lobby->getChildren().begin(), lobby->getChildren().end());
         const int maskBefore = lobby->mask();
-        const engine::Vec2 at = item->getParent()->convertToWorldSpace(item->getPosition());
-        engine::Director::instance().getEventDispatcher().injectTap(at);
+        if (!item->isVisibleInTree() || !item->isEnabled()) {
+            say("press " + name + ": the button is " + (item->isEnabled() ? "hidden" : "disabled"));
+            continue;
+        }
+        // The named button itself: placeholder pictures of the side buttons may overlap.
+        item->activate();
         runFramesUntil(app, 0.3, [] { return false; });
         if (lobby->asking()) {
             say("press " + name + ": asking the server for its time");

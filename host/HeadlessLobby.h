@@ -2,7 +2,8 @@
 // The headless phone in the lobby: after log-in the lobby is shown; the phone
 // prints what it shows (own card, coins, power, buttons and their faces, the
 // lucky box), then presses the buttons it is asked to, one after the other,
-// printing what each press opens before it closes that again.
+// printing what each press opens before it closes that again. A press acts on the
+// named button as the menu would on a touch, if the button is shown and enabled.
 #include <string>
 #include <vector>
 

@@ -98,6 +98,7 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
         ->type_name("NAMES")
         ->delimiter(',')
         ->group("Lobby");
+
     const char* shell = "Stand-in shell";
     t.count("--version-result", o.versionResult, INT_MIN, INT_MAX, shell,
             "the version check's answer: 0 up to date, 1 update offered, 2 update required, other values as the "
@@ -118,6 +119,13 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
            "write a PNG of the screen after each scene change and each dialog that opens, and at the end");
     t.text("--capture", o.captureFile, "FILE", pictures,
            "capture the screen at the end into FILE (.png or .jpg) through the engine's screen capture");
+
+    const char* screens = "Screens (plain start and log-in)";
+    app.add_option("--press-box", o.pressBox, "the button the phone presses in each message box, 0.5 s after it opens")
+        ->type_name("none|confirm|cancel")
+        ->check(CLI::IsMember({"none", "confirm", "cancel"}))
+        ->capture_default_str()
+        ->group(screens);
 }
 
 constexpr const char* kUsageLine =

@@ -42,6 +42,8 @@ struct PhoneOptions {
     std::string renderer;    // "null" or "gles2"; empty: gles2 when pictures are asked for
     std::string screensDir;  // a PNG after each scene change and dialog, and at the end
     std::string captureFile; // the last frame through the engine's screen capture (PNG or JPEG)
+    // Screens: the button of each message box the phone presses ("none", "confirm", "cancel").
+    std::string pressBox = "none";
 };
 
 // False, with a message and the usage line in error, when the arguments are

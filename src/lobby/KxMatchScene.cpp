@@ -15,11 +15,12 @@
 #include "src/data/KxPetTables.h"
 #include "src/data/KxUserAddressData.h"
 #include "src/data/KxUserData.h"
-#include "src/util/KxNodes.h"
+#include "src/data/KxVideoMasks.h"
 #include "src/lobby/KxFlyLayer.h"
 #include "src/lobby/KxMenuItemToggle.h"
 #include "src/media/ChatVideoLayer.h"
 #include "src/net/KxGetCurrentTimeRequest.h"
+#include "src/util/KxNodes.h"
 
 namespace {
 
@@ -37,12 +38,8 @@ constexpr const char* kReadyBlinkKey = "readyBlink";
 const engine::Color4B kFemaleNameColor(252, 151, 220, 255);
 const engine::Color4B kMaleNameColor(54, 249, 251, 255);
 
-constexpr const char* kMaskOverlayPictures[KxMatchScene::kMaskCount] = {"sp_mogu00.png", "sp_mogu01.png",
-                                                                        "sp_mogu02.png"};
 constexpr const char* kMaskScrollPictures[KxMatchScene::kMaskCount] = {"sp_mohu_00.png", "sp_mohu_01.png",
                                                                        "sp_mohu_02.png"};
-
-std::string loc(const char* baseName) { return KxLocalize::locPictureFile(baseName); }
 
 PindrokeModule* module() { return PindrokeModule::getInstance(); }
 KxClearData* clearData() { return KxClearData::instance(); }
@@ -135,11 +132,11 @@ bool KxMatchScene::init() {
     mDifficultyPicture->setPosition(480, 620);
     mDifficultyPicture->setVisible(false);
     addChild(mDifficultyPicture, 0);
-    mPeerReadyBadge = kxSprite(loc("c3_ready"));
+    mPeerReadyBadge = kxSprite(KxLocalize::locPictureFile("c3_ready"));
     mPeerReadyBadge->setPosition(480, 620);
     mPeerReadyBadge->setVisible(false);
     addChild(mPeerReadyBadge, 5);
-    mDisconnectTip = kxSprite(loc("sp_disconnectTip"));
+    mDisconnectTip = kxSprite(KxLocalize::locPictureFile("sp_disconnectTip"));
     mDisconnectTip->setPosition(480, 763);
     mDisconnectTip->setVisible(false);
     addChild(mDisconnectTip, 0);
@@ -158,7 +155,7 @@ bool KxMatchScene::init() {
         addChild(mPowerLabel, 5);
     }
     engine::MenuItem* powerHelp = kxButton("sp_wenhao.png", "sp_wenhao_hui.png", "", kHelpButtonFallback,
-                                                [this](engine::Ref* sender) { menuPowerPressed(sender); });
+                                           [this](engine::Ref* sender) { menuPowerPressed(sender); });
     powerHelp->setPosition(145, 510);
     engine::Menu* powerMenu = engine::Menu::create({powerHelp});
     powerMenu->setPosition(0, 0);
@@ -205,7 +202,7 @@ void KxMatchScene::initUserInfos() {
         engine::Sprite* node = kxSprite(picture);
         node->setPosition(x, 1070);
         addChild(node, 5);
-        engine::Sprite* caption = kxSprite(loc("sp_sc"));
+        engine::Sprite* caption = kxSprite(KxLocalize::locPictureFile("sp_sc"));
         caption->setPosition(44, 42);
         node->addChild(caption);
         return node;
@@ -307,24 +304,27 @@ void KxMatchScene::initMenus() {
     };
 
     // Menu A: the match controls, the mask and the lucky box.
-    engine::MenuItem* cancelFace = KxLocalize::getRegion() == kRegionChinese
-                                       ? face("sp_quxiaopipei_cn.png", "sp_quxiaopipei_hui_cn.png")
-                                       : face(loc("sp_duankai"), loc("sp_duankai_hui"));
+    engine::MenuItem* cancelFace =
+        KxLocalize::getRegion() == kRegionChinese
+            ? face("sp_quxiaopipei_cn.png", "sp_quxiaopipei_hui_cn.png")
+            : face(KxLocalize::locPictureFile("sp_duankai"), KxLocalize::locPictureFile("sp_duankai_hui"));
     mRandomToggle = KxMenuItemToggle::createWithCallback(
         [this](engine::Ref* sender) { menuRandPressed(sender); },
-        {face(loc("sp_suiji"), loc("sp_suiji_hui")), face(loc("sp_duankai"), loc("sp_duankai_hui")), cancelFace});
+        {face(KxLocalize::locPictureFile("sp_suiji"), KxLocalize::locPictureFile("sp_suiji_hui")),
+         face(KxLocalize::locPictureFile("sp_duankai"), KxLocalize::locPictureFile("sp_duankai_hui")), cancelFace});
     mRandomToggle->setAutoChange(false);
     mRandomToggle->setPosition(320, 405);
 
     mFriendToggle = KxMenuItemToggle::createWithCallback(
         [this](engine::Ref* sender) { menuFRandPressed(sender); },
-        {face(loc("sp_hyyz"), loc("sp_hyyz_hui")), face(loc("sp_pingbiduifang"), loc("sp_pingbiduifang_hui"))});
+        {face(KxLocalize::locPictureFile("sp_hyyz"), KxLocalize::locPictureFile("sp_hyyz_hui")),
+         face(KxLocalize::locPictureFile("sp_pingbiduifang"), KxLocalize::locPictureFile("sp_pingbiduifang_hui"))});
     mFriendToggle->setAutoChange(false);
     mFriendToggle->setPosition(320, 305);
     mFriendToggle->setSelectedIndex(peer ? 1 : 0);
 
-    mStartButton = button(loc("sp_ks"), loc("sp_ks_hui"), "c1_edit.png", kMatchButtonFallback,
-                          [this](engine::Ref* sender) { menuReadyPressed(sender); });
+    mStartButton = button(KxLocalize::locPictureFile("sp_ks"), KxLocalize::locPictureFile("sp_ks_hui"), "c1_edit.png",
+                          kMatchButtonFallback, [this](engine::Ref* sender) { menuReadyPressed(sender); });
     mStartButton->setPosition(320, 180);
     mStartButton->setEnabled(peer);
     mReadyHighlight = kxSprite("ready_ani01.png");
@@ -364,30 +364,31 @@ void KxMatchScene::initMenus() {
     mLuckyBoxTimeBg->addChild(mLuckyBoxTimeLabel);
 
     // Menu B: the side buttons.
-    mConfigButton = button(loc("sp_sz"), loc("sp_sz_hui"), "", kSideButtonFallback,
-                           [this](engine::Ref* sender) { menuConfigPressed(sender); });
+    mConfigButton = button(KxLocalize::locPictureFile("sp_sz"), KxLocalize::locPictureFile("sp_sz_hui"), "",
+                           kSideButtonFallback, [this](engine::Ref* sender) { menuConfigPressed(sender); });
     mConfigButton->setPosition(70, 60);
-    engine::MenuItem* shop = button(loc("sp_sd"), loc("sp_sd_hui"), "", kSideButtonFallback,
-                                    [this](engine::Ref* sender) { menuShopPressed(sender); });
+    engine::MenuItem* shop = button(KxLocalize::locPictureFile("sp_sd"), KxLocalize::locPictureFile("sp_sd_hui"), "",
+                                    kSideButtonFallback, [this](engine::Ref* sender) { menuShopPressed(sender); });
     shop->setPosition(570, 60);
     mShopNewBadge = kxSprite("shopNew.png");
     mShopNewBadge->setPosition(shop->getContentSize().width - 10, shop->getContentSize().height - 10);
     shop->addChild(mShopNewBadge);
-    engine::MenuItem* choose = button(loc("sp_js"), loc("sp_js_hui"), "", kSideButtonFallback,
-                                      [this](engine::Ref* sender) { menuChoosePressed(sender); });
+    engine::MenuItem* choose = button(KxLocalize::locPictureFile("sp_js"), KxLocalize::locPictureFile("sp_js_hui"), "",
+                                      kSideButtonFallback, [this](engine::Ref* sender) { menuChoosePressed(sender); });
     choose->setPosition(450, 60);
     mMatchSettingButton = button("match_shezhi.png", "match_shezhi.png", "", kSmallButtonFallback,
                                  [this](engine::Ref* sender) { menuMatchSettingPressed(sender); });
     mMatchSettingButton->setPosition(580, 510);
-    mShareButton = button(loc("mNotice"), loc("mNotice"), "", kSideButtonFallback,
-                          [this](engine::Ref* sender) { menuSharePressed(sender); });
+    mShareButton = button(KxLocalize::locPictureFile("mNotice"), KxLocalize::locPictureFile("mNotice"), "",
+                          kSideButtonFallback, [this](engine::Ref* sender) { menuSharePressed(sender); });
     mShareButton->setPosition(210, 60);
     mShareButton->setVisible(KxAdsConfig::getInstance()->getBulletinConfig().on);
-    engine::MenuItem* record = button(loc("record_menu"), loc("record_menu_h"), "", kSideButtonFallback,
-                                      [this](engine::Ref* sender) { menuGameRecordPressed(sender); });
+    engine::MenuItem* record =
+        button(KxLocalize::locPictureFile("record_menu"), KxLocalize::locPictureFile("record_menu_h"), "",
+               kSideButtonFallback, [this](engine::Ref* sender) { menuGameRecordPressed(sender); });
     record->setPosition(330, 60);
-    mReportButton = button(loc("shiping_jubao"), loc("shiping_jubao_hui"), "", kSmallButtonFallback,
-                           [this](engine::Ref* sender) { menuReportPressed(sender); });
+    mReportButton = button(KxLocalize::locPictureFile("shiping_jubao"), KxLocalize::locPictureFile("shiping_jubao_hui"),
+                           "", kSmallButtonFallback, [this](engine::Ref* sender) { menuReportPressed(sender); });
     mReportButton->setPosition(565, 515);
     mReportButton->setVisible(peer);
 
@@ -417,7 +418,7 @@ void KxMatchScene::setMaskType(engine::Node* layer, int mask) {
     auto picture = [layer](int tag) { return dynamic_cast<engine::Sprite*>(layer->getChildByTag(tag)); };
     engine::Sprite* overlay = picture(kMaskOverlayTag);
     if (!overlay) return;
-    kxSetSprite(overlay, kMaskOverlayPictures[mask - 1]);
+    kxSetSprite(overlay, kxMaskOverlayPicture(mask));
     kxSetSprite(picture(kMaskScrollTag), kMaskScrollPictures[mask - 1]);
     kxSetSprite(picture(kMaskScrollNextTag), kMaskScrollPictures[mask - 1]);
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "src/core/GameServerLiserner.h"
+#include "src/data/KxVideoMasks.h"
 
 namespace engine {
 class Action;
@@ -56,7 +57,7 @@ public:
     static constexpr int kMaskScrollTag = 101;
     static constexpr int kMaskScrollNextTag = 102;
     static constexpr int kMaskOverlayTag = 103;
-    static constexpr int kMaskCount = 3;
+    static constexpr int kMaskCount = kVideoMaskCount;
 
     // A new scene holding a new lobby; the lobby rebuilds its state from the core module.
     static engine::Scene* createScene();

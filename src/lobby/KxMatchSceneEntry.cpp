@@ -15,7 +15,6 @@
 #include "src/data/KxLocalUserData.h"
 #include "src/data/KxLocalize.h"
 #include "src/data/KxUserData.h"
-#include "src/util/KxNodes.h"
 #include "src/lobby/KxFlyLayer.h"
 #include "src/lobby/KxLobbyMessages.h"
 #include "src/lobby/KxLuckyBoxText.h"
@@ -26,6 +25,7 @@
 #include "src/screens/KxMessageBox.h"
 #include "src/shop/KxRandomRewardsLayer.h"
 #include "src/shop/KxShopLayer.h"
+#include "src/util/KxNodes.h"
 #include "src/util/WallClock.h"
 
 namespace {
@@ -40,8 +40,6 @@ constexpr float kRiseHeight = 80.0f;
 
 PindrokeModule* module() { return PindrokeModule::getInstance(); }
 KxClearData* clearData() { return KxClearData::instance(); }
-std::string loc(const char* baseName) { return KxLocalize::locPictureFile(baseName); }
-
 // The shake of a claimable lucky box, repeated until it is claimed.
 engine::Action* luckyBoxShake() {
     using engine::RotateTo;
@@ -200,8 +198,8 @@ void KxMatchScene::showDailyEvent() {
     const struct {
         std::string picture;
         float x, y;
-    } kParts[] = {{loc("dljl_jrlj"), 294, 480},
-                  {loc("dljl_xhb"), 294, 330},
+    } kParts[] = {{KxLocalize::locPictureFile("dljl_jrlj"), 294, 480},
+                  {KxLocalize::locPictureFile("dljl_xhb"), 294, 330},
                   {"dljl_hua.png", 244, 235},
                   {"dljl_jia5.png", 344, 235}};
     for (const auto& part : kParts) {
@@ -209,8 +207,9 @@ void KxMatchScene::showDailyEvent() {
         picture->setPosition(part.x, part.y);
         background->addChild(picture);
     }
-    engine::MenuItem* take = kxButton(loc("dljl_lq"), loc("dljl_lq_hui"), "", engine::Size(220, 80),
-                                           [this](engine::Ref* sender) { menuDailyEventPressed(sender); });
+    engine::MenuItem* take =
+        kxButton(KxLocalize::locPictureFile("dljl_lq"), KxLocalize::locPictureFile("dljl_lq_hui"), "",
+                 engine::Size(220, 80), [this](engine::Ref* sender) { menuDailyEventPressed(sender); });
     take->setPosition(294, 120);
     engine::Menu* menu = engine::Menu::create({take});
     menu->setPosition(0, 0);

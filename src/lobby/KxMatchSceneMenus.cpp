@@ -10,7 +10,6 @@
 #include "src/data/KxLocalize.h"
 #include "src/data/KxPetTables.h"
 #include "src/data/KxRecordMgr.h"
-#include "src/util/KxNodes.h"
 #include "src/lobby/KxMatchScene.h"
 #include "src/lobby/KxMatchSettingLayer.h"
 #include "src/media/KxAudioEngine.h"
@@ -23,6 +22,7 @@
 #include "src/shop/KxChooseLayer.h"
 #include "src/shop/KxGameRecordLayer.h"
 #include "src/shop/KxShopLayer.h"
+#include "src/util/KxNodes.h"
 
 namespace {
 

@@ -70,10 +70,8 @@ bool KxMatchSettingLayer::init() {
     panel->addChild(line);
 
     auto makeToggle = [this](int tag) {
-        engine::MenuItem* off =
-            kxButton("match_set_menu.png", "match_set_menu_h.png", "", kToggleFallback, nullptr);
-        engine::MenuItem* on =
-            kxButton("match_set_menu_h.png", "match_set_menu_h.png", "", kToggleFallback, nullptr);
+        engine::MenuItem* off = kxButton("match_set_menu.png", "match_set_menu_h.png", "", kToggleFallback, nullptr);
+        engine::MenuItem* on = kxButton("match_set_menu_h.png", "match_set_menu_h.png", "", kToggleFallback, nullptr);
         engine::MenuItemToggle* toggle = engine::MenuItemToggle::createWithCallback(
             [this](engine::Ref* sender) { menuSexPressed(sender); }, {off, on});
         toggle->setTag(kToggleTagBase + tag);
@@ -89,28 +87,30 @@ bool KxMatchSettingLayer::init() {
     mAnyToggle->setPosition(w - 60, h - 220);
 
     engine::MenuItem* ok = kxButton("record_shareBt.png", "record_shareBt.png", "", kOkFallback,
-                                         [this](engine::Ref* sender) { menuOKPressed(sender); });
+                                    [this](engine::Ref* sender) { menuOKPressed(sender); });
     ok->setPosition(w / 2, 80);
     engine::Label* okText = whiteText(KxLocalize::locString("ok"), 32);
     okText->setPosition(ok->getContentSize().width / 2, ok->getContentSize().height / 2 + 5);
     ok->addChild(okText);
 
     engine::MenuItem* close = kxButton("rewardsClose.png", "rewardsClose.png", "", kCloseFallback,
-                                            [this](engine::Ref* sender) { menuClosePressed(sender); });
+                                       [this](engine::Ref* sender) { menuClosePressed(sender); });
     close->setPosition(w - 30, h - 20);
 
     engine::Menu* menu = engine::Menu::create({mMaleToggle, mFemaleToggle, mAnyToggle, ok, close});
     menu->setPosition(0, 0);
     panel->addChild(menu);
 
-    auto caption = [&](const char* key, float x, float y) {
-        engine::Label* label = whiteText(KxLocalize::locString(key), 40);
+    auto caption = [&](const std::string& text, float x, float y) {
+        engine::Label* label = whiteText(text, 40);
         label->setPosition(x, y);
         panel->addChild(label);
     };
-    caption("male", mMaleToggle->getPositionX() + mMaleToggle->getContentSize().width / 2, mMaleToggle->getPositionY());
-    caption("female", mFemaleToggle->getPositionX(), mFemaleToggle->getPositionY());
-    caption("random", mAnyToggle->getPositionX() - mAnyToggle->getContentSize().width / 2, mAnyToggle->getPositionY());
+    caption(KxLocalize::locString("male"), mMaleToggle->getPositionX() + mMaleToggle->getContentSize().width / 2,
+            mMaleToggle->getPositionY());
+    caption(KxLocalize::locString("female"), mFemaleToggle->getPositionX(), mFemaleToggle->getPositionY());
+    caption(KxLocalize::locString("random"), mAnyToggle->getPositionX() - mAnyToggle->getContentSize().width / 2,
+            mAnyToggle->getPositionY());
 
     mSettingIndex = settingOrAny(KxLocalUserData::getMatchSetingIndex());
     menuSexPressed(menu->getChildByTag(mSettingIndex + kToggleTagBase));

@@ -16,9 +16,10 @@ TEST(HeadlessLobbyTest, PhoneShowsTheLobbyAndWhatEachPressOpens) {
     ann.gold = 120;
     world.servers->game().addSocialAccount(13, "ann", ann);
     const std::string data = (world.dir / "phone").string();
-    PhoneProcess phone({TD_HEADLESS_PHONE, "--login", "--data-dir", data, "--auth-code", "ann", "--press",
-                        "shop,chooser,settings,matchsetting,records,mask,powerhelp,nosuch", "--dump-scene"},
-                       world.env);
+    PhoneProcess phone(
+        {TD_HEADLESS_PHONE, "--login", "--data-dir", data, "--auth-code", "ann", "--press",
+         "shop,chooser,settings,matchsetting,records,mask,powerhelp,report,start,nosuch", "--dump-scene"},
+        world.env);
     EXPECT_EQ(phone.finish(kWaitMs), 1) << phone.output();  // the unknown button
     const std::string out = phone.output();
     for (const char* line : {
@@ -39,6 +40,8 @@ TEST(HeadlessLobbyTest, PhoneShowsTheLobbyAndWhatEachPressOpens) {
              "press records: opened GameRecordLayer",
              "press mask: nothing opened, video mask 1",
              "press powerhelp: opened power help",
+             "press report: the button is hidden",
+             "press start: the button is disabled",
              "press nosuch: no such button",
              "MatchScene pos=(0,0)",
          }) {

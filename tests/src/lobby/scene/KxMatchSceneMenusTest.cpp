@@ -51,8 +51,13 @@ TEST_F(KxMatchSceneMenusTest, ShopAndSettingsAreFoundAgainByTagAndPointer) {
     lobby->menuShopPressed(nullptr);
     EXPECT_NE(lobby->getChildByTag(KxMatchScene::kShopTag), nullptr);
     EXPECT_EQ(bridge->count("gaEvent:按钮点击,商店按钮,商店按钮"), 1);
+    // A character that an advertisement unlocks arrives in the catalogue while the shop is open.
+    KxUserData::getInstance()->userPets = {KxUserPet{4, 0, ""}};
+    KxAdsConfig::getInstance()->unlockIds = {4};
+    EXPECT_FALSE(lobby->mShopNewBadge->isVisible());
     lobby->shopLayerQuit(false);
     EXPECT_FALSE(lobby->isBusy());
+    EXPECT_TRUE(lobby->mShopNewBadge->isVisible());
 
     lobby->menuConfigPressed(nullptr);
     ASSERT_NE(lobby->getConfigLayer(), nullptr);
