@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/text/LabelAtlas.h"
+#include "src/net/KxNetImageSprite.h"
 
 namespace {
 
@@ -194,4 +195,11 @@ void kxShopSetTouches(engine::Layer* layer, bool on) {
     layer->setTouchMode(engine::Layer::TouchMode::OneByOne);
     layer->setSwallowsTouches(true);
     layer->setTouchEnabled(true);
+}
+
+engine::Node* kxShopAvatar(const std::string& url, const engine::Size& size) {
+    if (KxNetImageSprite* avatar = KxNetImageSprite::create(url.c_str(), "headDefault.png", size, true)) return avatar;
+    engine::Sprite* empty = engine::Sprite::create();
+    empty->setContentSize(size);
+    return empty;
 }

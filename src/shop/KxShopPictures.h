@@ -78,3 +78,7 @@ struct KxSwipeTouch {
         return counted;
     }
 };
+
+// A remote avatar at the target size over "headDefault.png"; without that
+// picture, an empty node of the target size that still loads nothing.
+engine::Node* kxShopAvatar(const std::string& url, const engine::Size& size);
