@@ -1,6 +1,7 @@
 #include "src/shop/KxGameRecordLayer.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 
@@ -66,7 +67,9 @@ std::string KxRecordCell::dateText(const std::string& date) {
     if (end == date.c_str() || errno == ERANGE) seconds = 0;
     std::time_t t = static_cast<std::time_t>(seconds);
     std::tm local{};
-    if (static_cast<long long>(t) != seconds || !localtime_r(&t, &local)) {
+    // The year must also fit the "%F" text (tm_year + 1900 as an int).
+    auto converted = [&] { return localtime_r(&t, &local) && local.tm_year <= INT_MAX - 1900; };
+    if (static_cast<long long>(t) != seconds || !converted()) {
         t = 0;
         if (!localtime_r(&t, &local)) return "1970-01-01 00:00:00";
     }
