@@ -84,10 +84,16 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
     t.count("--seconds", o.seconds, 0, kMaxCount, duel, "the duel's game time at most");
     t.count("--seed", o.seed, 0, LONG_MAX, duel, "the duel's random seed (default $TD_RANDOM_SEED)");
     t.flag("--skills", o.skills, duel, "fire the three character skills at 10, 20 and 30 s");
+
+    const char* shop = "Shop and history";
+    t.mode("--shop", o.shop, shop,
+           "the log-in (with the log-in options), then a character and goods bought in the shop, the chooser, the "
+           "lucky box and the player data reloaded, printing the totals; then the history's rows, a game's score "
+           "and its shared picture");
 }
 
 constexpr const char* kUsageLine =
-    "usage: headless_phone [--login | --peer | --match | --duel] [OPTIONS] (--help lists them)";
+    "usage: headless_phone [--login | --peer | --match | --duel | --shop] [OPTIONS] (--help lists them)";
 
 }  // namespace
 

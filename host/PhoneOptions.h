@@ -29,6 +29,8 @@ struct PhoneOptions {
     long seconds = 60;     // the duel's game time at most
     long seed = -1;        // the duel's random seed; -1: $TD_RANDOM_SEED or the default
     bool skills = false;   // the duel fires the character skills
+    // Shop mode: the log-in, then the shop, the chooser, the lucky box and the history.
+    bool shop = false;
 };
 
 // False, with a message and the usage line in error, when the arguments are

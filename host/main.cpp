@@ -15,6 +15,7 @@
 #include "host/HeadlessDuel.h"
 #include "host/HeadlessLogin.h"
 #include "host/HeadlessMatch.h"
+#include "host/HeadlessShop.h"
 #include "host/PhoneOptions.h"
 #include "host/PhoneShell.h"
 #include "src/core/PindrokeApplication.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
         std::printf("%s", phone::usage().c_str());
         return 0;
     }
-    if (options.login || options.peer || options.match) {
+    if (options.login || options.peer || options.match || options.shop) {
         if (!options.dataDir.empty()) {
             engine::FileUtils::instance().createDirectories(options.dataDir, 0700);
             engine::FileUtils::instance().setWritablePath(options.dataDir.back() == '/' ? options.dataDir
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
             if (options.match) {
                 const std::string word = options.word;
                 login.afterLogin = [word](PindrokeApplication& app) { return host::runMatch(app, {word, 40.0}); };
+            }
+            if (options.shop) {
+                login.afterLogin = [](PindrokeApplication& app) { return host::runShop(app, {}); };
             }
             rc = host::runLogin(login);
         }
