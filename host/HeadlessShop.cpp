@@ -38,10 +38,14 @@ std::string totals() {
 
 const char* kindName(int kind) {
     switch (kind) {
-        case kRewardCoins: return "coins";
-        case kRewardPower: return "power";
-        case kRewardPet: return "character";
-        default: return "none";
+        case kRewardCoins:
+            return "coins";
+        case kRewardPower:
+            return "power";
+        case kRewardPet:
+            return "character";
+        default:
+            return "none";
     }
 }
 
@@ -69,7 +73,9 @@ public:
     }
 
 private:
-    void wait(double seconds) { runFramesUntil(app_, seconds, [] { return false; }); }
+    void wait(double seconds) {
+        runFramesUntil(app_, seconds, [] { return false; });
+    }
     bool until(const std::function<bool()>& done) { return runFramesUntil(app_, timeout_, done); }
 
     bool buyCharacter() {
@@ -153,8 +159,7 @@ private:
     bool reload() {
         const std::string shown = totals();
         int result = -100;
-        KxUserData::getInstance()->getUserData(PindrokeModule::getInstance()->getUid(),
-                                               [&](int r) { result = r; });
+        KxUserData::getInstance()->getUserData(PindrokeModule::getInstance()->getUid(), [&](int r) { result = r; });
         if (!until([&] { return result != -100; })) {
             say("server: no player reply");
             return false;

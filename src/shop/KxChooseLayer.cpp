@@ -70,9 +70,9 @@ void KxChooseLayer::addCharacterLayer() {
             mPanel->addChild(sprite, 1);
             list->pushBack(sprite);
         }
-        engine::MenuItemSprite* info = kxShopButton(KxLocalize::locPictureFile("jianjie"),
-                                                    KxLocalize::locPictureFile("jianjie_hui"),
-                                                    [this](engine::Ref* sender) { infoMenuPressed(sender); });
+        engine::MenuItemSprite* info =
+            kxShopButton(KxLocalize::locPictureFile("jianjie"), KxLocalize::locPictureFile("jianjie_hui"),
+                         [this](engine::Ref* sender) { infoMenuPressed(sender); });
         info->setTag(s);
         info->setPosition(x, y - 100);
         mInfoButtons.pushBack(info);
@@ -152,8 +152,7 @@ void KxChooseLayer::loadCharacterData(int) {
         const int k = kSlots * mPage + s;
         const bool shown = k < count();
         for (engine::Node* node : {static_cast<engine::Node*>(mBases[s]), static_cast<engine::Node*>(mMarks[s]),
-                                   static_cast<engine::Node*>(mFigures[s]),
-                                   static_cast<engine::Node*>(mNameSprites[s]),
+                                   static_cast<engine::Node*>(mFigures[s]), static_cast<engine::Node*>(mNameSprites[s]),
                                    static_cast<engine::Node*>(mInfoButtons[s])}) {
             node->setVisible(shown);
         }
@@ -256,17 +255,17 @@ void KxChooseLayer::addInfoLayer(KxCharacterItem* item) {
     menu->setPosition(0, 0);
     mInfoLayer->addChild(menu, 2);
     kxShopAddSprite(mInfoLayer, item->figurePicture, 320, 625);
-    engine::Label* skill = engine::Label::createWithSystemFont(item->skillText, "Arial", 28, engine::Size(280, 140),
-                                                               engine::TextHAlignment::Center,
-                                                               engine::TextVAlignment::Center);
+    engine::Label* skill =
+        engine::Label::createWithSystemFont(item->skillText, "Arial", 28, engine::Size(280, 140),
+                                            engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     skill->enableShadow(engine::Color4B(0, 0, 0, 255), engine::Size(2, -2), 0);
     skill->setAnchorPoint(engine::Vec2(0, 0));
     skill->setPosition(178, 470);
     mInfoLayer->addChild(skill);
 
     mInfoLayer->setScale(0);
-    mInfoLayer->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 1.1f),
-                                                   engine::ScaleTo::create(0.05f, 1.0f)));
+    mInfoLayer->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(0.2f, 1.1f), engine::ScaleTo::create(0.05f, 1.0f)));
 }
 
 void KxChooseLayer::quitInfoPressed(engine::Ref*) {
@@ -300,11 +299,11 @@ void KxChooseLayer::menuOkPressed(engine::Ref*) {
     KxClearData::instance()->setPetSelectId(selectedPetId);
     mBackdrop->runAction(engine::FadeTo::create(0.3f, 0));
     mPanel->stopAllActions();
-    mPanel->runAction(engine::Sequence::create(engine::MoveTo::create(0.3f, engine::Vec2(0, -1000)),
-                                               engine::Call::create([this] {
-                                                   if (mMatchScene) mMatchScene->chooseLayerQuit(selectedPetId - 1);
-                                                   removeFromParentAndCleanup(true);
-                                               })));
+    mPanel->runAction(
+        engine::Sequence::create(engine::MoveTo::create(0.3f, engine::Vec2(0, -1000)), engine::Call::create([this] {
+                                     if (mMatchScene) mMatchScene->chooseLayerQuit(selectedPetId - 1);
+                                     removeFromParentAndCleanup(true);
+                                 })));
 }
 
 void KxChooseLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {

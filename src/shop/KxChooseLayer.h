@@ -22,9 +22,9 @@ public:
     static KxCharacterItem* create() { return engine::createAutoreleased<KxCharacterItem>(); }
     bool init() { return true; }
 
-    std::string namePicture;    // localized picture of the name
+    std::string namePicture;  // localized picture of the name
     std::string figurePicture;
-    std::string skillText;      // localized skill description
+    std::string skillText;  // localized skill description
     int petId = 0;
 };
 

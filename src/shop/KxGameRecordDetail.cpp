@@ -93,9 +93,8 @@ bool KxGameRecordDetail::init(KxGameRecord* record) {
     mNameItem->setDisabledColor(engine::Color3B::WHITE);
     mNameItem->setPosition(b.width / 2, rowY);
     const float nameWidth = mNameItem->getContentSize().width;
-    mSocialIcon = kxShopButton("facebookIcon.png", "facebookIcon.png", [this](engine::Ref* s) {
-        gotoFacebookMenuPressed(s);
-    });
+    mSocialIcon =
+        kxShopButton("facebookIcon.png", "facebookIcon.png", [this](engine::Ref* s) { gotoFacebookMenuPressed(s); });
     mSocialIcon->setPosition(b.width / 2 - nameWidth / 2 - 10 - mSocialIcon->getContentSize().width / 2, rowY);
     engine::Menu* social = engine::Menu::create({mNameItem, mSocialIcon});
     social->setPosition(0, 0);
@@ -104,8 +103,7 @@ bool KxGameRecordDetail::init(KxGameRecord* record) {
     mNameItem->setEnabled(facebook);
     mSocialIcon->setVisible(facebook);
 
-    kxShopAddSprite(background, record->sex == 1 ? "mFemale.png" : "mMale.png", b.width / 2 + nameWidth / 2 + 20,
-                    rowY);
+    kxShopAddSprite(background, record->sex == 1 ? "mFemale.png" : "mMale.png", b.width / 2 + nameWidth / 2 + 20, rowY);
     mPlaceLabel = engine::Label::createWithSystemFont(record->lac, "Arial", 20);
     mPlaceLabel->setTextColor(engine::Color4B::WHITE);
     mPlaceLabel->setPosition(b.width / 2, b.height / 2 - 160);
@@ -124,11 +122,11 @@ bool KxGameRecordDetail::init(KxGameRecord* record) {
     line->setPosition(b.width / 2, b.height / 2 - 250);
     background->addChild(line);
 
-    mCloseButton = kxShopButton("rewardsClose.png", "rewardsClose.png", [this](engine::Ref* s) { menuClosePressed(s); });
+    mCloseButton =
+        kxShopButton("rewardsClose.png", "rewardsClose.png", [this](engine::Ref* s) { menuClosePressed(s); });
     mCloseButton->setPosition(win.width - 50, win.height - 230);
-    mShareButton = kxShopButton("record_shareBt.png", "record_shareBt.png", [this](engine::Ref* s) {
-        shareMenuPressed(s);
-    });
+    mShareButton =
+        kxShopButton("record_shareBt.png", "record_shareBt.png", [this](engine::Ref* s) { shareMenuPressed(s); });
     mShareButton->setPosition(win.width / 2, 200);
     engine::Label* caption = engine::Label::createWithSystemFont(KxLocalize::locString("record_share"), "Arial", 32);
     caption->setTextColor(engine::Color4B::WHITE);
@@ -235,8 +233,9 @@ bool KxGameRecordDetail::onTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void KxGameRecordDetail::gotoFacebookMenuPressed(engine::Ref*) {
     if (mRecord->socialId.empty()) return;
-    KxMessageBox::showMessage(this, KxLocalize::locString("gotoFbTip"), true, [this](int tag) { gotoFacebook(tag); },
-                              nullptr, nullptr, nullptr, nullptr, false);
+    KxMessageBox::showMessage(
+        this, KxLocalize::locString("gotoFbTip"), true, [this](int tag) { gotoFacebook(tag); }, nullptr, nullptr,
+        nullptr, nullptr, false);
 }
 
 void KxGameRecordDetail::gotoFacebook(int tag) {

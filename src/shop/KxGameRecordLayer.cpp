@@ -115,7 +115,8 @@ bool KxGameRecordLayer::init() {
     const engine::Size b = background->getContentSize();
     kxShopAddSprite(background, KxLocalize::locPictureFile("record_title"), 320, 868);
 
-    mCloseButton = kxShopButton("rewardsClose.png", "rewardsClose.png", [this](engine::Ref* s) { menuClosePressed(s); });
+    mCloseButton =
+        kxShopButton("rewardsClose.png", "rewardsClose.png", [this](engine::Ref* s) { menuClosePressed(s); });
     mCloseButton->setPosition(win.width - 50, win.height - 230);
     engine::Menu* menu = engine::Menu::create({mCloseButton});
     menu->setPosition(0, 0);

@@ -49,9 +49,7 @@ private:
     engine::ClippingNode* mClip = nullptr;
 };
 
-class KxGameRecordLayer : public engine::Layer,
-                          public engine::TableViewDelegate,
-                          public engine::TableViewDataSource {
+class KxGameRecordLayer : public engine::Layer, public engine::TableViewDelegate, public engine::TableViewDataSource {
 public:
     static constexpr float kRowHeight = 174;
 

@@ -14,7 +14,8 @@ bool KxPaidTableCell::init() {
     bar->setPosition(250, 65);
     addChild(bar);
 
-    auto* button = kxShopButton("paid_button1.png", "paid_button2.png", [this](engine::Ref* s) { paidButtonPressed(s); });
+    auto* button =
+        kxShopButton("paid_button1.png", "paid_button2.png", [this](engine::Ref* s) { paidButtonPressed(s); });
     button->setPosition(420, 65);
     mBuyButton = button;
     engine::Menu* menu = engine::Menu::create({button});
@@ -62,9 +63,7 @@ void KxPaidTableCell::setGoods(const char* icon, const char* tipKey, const std::
 
 void KxPaidTableCell::setCardText(const std::string& text) { setGoods("match_card.png", "shop_card_tip", text); }
 
-void KxPaidTableCell::setFlowerText(const std::string& text) {
-    setGoods("paid_xiaohua.png", "shop_flower_tip", text);
-}
+void KxPaidTableCell::setFlowerText(const std::string& text) { setGoods("paid_xiaohua.png", "shop_flower_tip", text); }
 
 void KxPaidTableCell::setNumText(const std::string& text) {
     if (mPriceLabel) mPriceLabel->setString(text);

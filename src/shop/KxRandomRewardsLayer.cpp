@@ -43,7 +43,8 @@ void KxRandomRewardsLayer::showRewardsBox() {
 
     closeButton = kxShopButton("rewardsClose.png", "rewardsClose.png", [this](engine::Ref* s) { menuClosePressed(s); });
     closeButton->setPosition(box.width - 20, box.height);
-    getButton = kxShopButton("viewAdButton.png", "viewAdButton_h.png", [this](engine::Ref* s) { menuViewAdPressed(s); });
+    getButton =
+        kxShopButton("viewAdButton.png", "viewAdButton_h.png", [this](engine::Ref* s) { menuViewAdPressed(s); });
     getButton->setPosition(box.width / 2, 70);
     engine::Menu* menu = engine::Menu::create({closeButton, getButton});
     menu->setPosition(0, 0);
@@ -85,7 +86,8 @@ void KxRandomRewardsLayer::showRewardsBox() {
     boxSprite->setScale(0);
     boxSprite->runAction(engine::ScaleTo::create(0.3f, 1.0f));
     glowTick = 0;
-    schedule("glow", [this](float dt) { update(dt); }, kGlowInterval);
+    schedule(
+        "glow", [this](float dt) { update(dt); }, kGlowInterval);
 }
 
 void KxRandomRewardsLayer::addRewardData() {

@@ -92,9 +92,9 @@ bool KxShopLayer::init() {
                                KxLocalize::locPictureFile("c5_wanou"), tab);
     mTab1Button->setPosition(125, 654);
     mTab1Button->setEnabled(false);
-    mTab2Button = kxShopButton(KxLocalize::locPictureFile("c5_zhuangshi_hui"),
-                               KxLocalize::locPictureFile("c5_zhuangshi"), KxLocalize::locPictureFile("c5_zhuangshi"),
-                               tab);
+    mTab2Button =
+        kxShopButton(KxLocalize::locPictureFile("c5_zhuangshi_hui"), KxLocalize::locPictureFile("c5_zhuangshi"),
+                     KxLocalize::locPictureFile("c5_zhuangshi"), tab);
     mTab2Button->setPosition(280, 654);
     engine::Menu* tabs = engine::Menu::create({mTab1Button, mTab2Button});
     tabs->setPosition(0, 0);
@@ -167,7 +167,8 @@ void KxShopLayer::initTab1Layer() {
     mPanel->addChild(mTab1Layer, 1);
 
     if (offered() > 2) {
-        mArrowLeft = kxShopButton("c5_jiantouL.png", "c5_jiantouL.png", [this](engine::Ref* s) { tab1ArrowLPressed(s); });
+        mArrowLeft =
+            kxShopButton("c5_jiantouL.png", "c5_jiantouL.png", [this](engine::Ref* s) { tab1ArrowLPressed(s); });
         mArrowLeft->setPosition(100, 527);
         mArrowLeft->setVisible(false);
         mArrowRight =
@@ -222,8 +223,8 @@ void KxShopLayer::initTab1Layer() {
         engine::Menu* watchMenu = engine::Menu::create({watch});
         watchMenu->setPosition(0, 0);
         ad->addChild(watchMenu);
-        engine::Label* caption = engine::Label::createWithSystemFont(KxLocalize::locString("watchAdsText"),
-                                                                     "Marker Felt", 20);
+        engine::Label* caption =
+            engine::Label::createWithSystemFont(KxLocalize::locString("watchAdsText"), "Marker Felt", 20);
         caption->setPosition(129, -80);
         ad->addChild(caption);
         slot->addChild(ad);
@@ -397,12 +398,12 @@ void KxShopLayer::menuQuitPressed(engine::Ref*) {
     mClosing = true;
     setTab1TouchEnable(false);
     mBackdrop->runAction(engine::FadeTo::create(0.3f, 0));
-    mPanel->runAction(engine::Sequence::create(
-        engine::EaseIn::create(engine::MoveTo::create(0.3f, engine::Vec2(640, 100)), 5.0f),
-        engine::Call::create([this] {
-            if (mMatchScene) mMatchScene->shopLayerQuit(mBought);
-            removeFromParentAndCleanup(true);
-        })));
+    mPanel->runAction(
+        engine::Sequence::create(engine::EaseIn::create(engine::MoveTo::create(0.3f, engine::Vec2(640, 100)), 5.0f),
+                                 engine::Call::create([this] {
+                                     if (mMatchScene) mMatchScene->shopLayerQuit(mBought);
+                                     removeFromParentAndCleanup(true);
+                                 })));
 }
 
 void KxShopLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {

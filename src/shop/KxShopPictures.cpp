@@ -117,9 +117,7 @@ std::string baseName(const std::string& file) {
 }
 
 // The "an_" variants of the chooser's pictures keep their plain picture's size.
-std::string plainName(const std::string& file) {
-    return file.compare(0, 3, "an_") == 0 ? file.substr(3) : file;
-}
+std::string plainName(const std::string& file) { return file.compare(0, 3, "an_") == 0 ? file.substr(3) : file; }
 
 }  // namespace
 
@@ -157,8 +155,8 @@ engine::MenuItemSprite* kxShopButton(const std::string& normal, const std::strin
                                           std::move(callback));
 }
 
-KxDigitLabel* KxDigitLabel::create(const std::string& text, const std::string& charMap, int glyphWidth,
-                                   int glyphHeight, int firstChar) {
+KxDigitLabel* KxDigitLabel::create(const std::string& text, const std::string& charMap, int glyphWidth, int glyphHeight,
+                                   int firstChar) {
     auto* label = engine::createAutoreleased<KxDigitLabel>();
     if (!label) return nullptr;
     label->glyphWidth_ = glyphWidth;

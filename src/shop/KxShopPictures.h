@@ -36,8 +36,8 @@ inline engine::MenuItemSprite* kxShopButton(const std::string& normal, const std
 // its text and the size the glyphs would take.
 class KxDigitLabel : public engine::Node {
 public:
-    static KxDigitLabel* create(const std::string& text, const std::string& charMap, int glyphWidth,
-                                int glyphHeight, int firstChar);
+    static KxDigitLabel* create(const std::string& text, const std::string& charMap, int glyphWidth, int glyphHeight,
+                                int firstChar);
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     engine::LabelAtlas* getAtlas() const { return atlas_; }

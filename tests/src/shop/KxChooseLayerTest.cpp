@@ -1,6 +1,5 @@
-#include "src/shop/KxChooseLayer.h"
-
 #include "src/data/KxClearData.h"
+#include "src/shop/KxChooseLayer.h"
 #include "tests/src/shop/ShopFixture.h"
 
 namespace shoptest {

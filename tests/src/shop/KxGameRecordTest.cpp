@@ -100,8 +100,8 @@ TEST_F(KxGameRecordTest, ARowShowsTheGame) {
         bool win;
         std::string place;
     };
-    for (const Case& c : {Case{2, "Paris", true, "Paris  12km"}, Case{0, "", false, "12km"},
-                          Case{1, "", false, "12km"}, Case{-1, "", false, "12km"}}) {
+    for (const Case& c : {Case{2, "Paris", true, "Paris  12km"}, Case{0, "", false, "12km"}, Case{1, "", false, "12km"},
+                          Case{-1, "", false, "12km"}}) {
         SCOPED_TRACE(c.result);
         auto record = engine::RefPtr<KxGameRecord>::adopt(new KxGameRecord());
         record->nickName = "Zoe";
@@ -116,8 +116,8 @@ TEST_F(KxGameRecordTest, ARowShowsTheGame) {
         EXPECT_EQ(cell->getPlaceLabel()->getString(), c.place);
         EXPECT_EQ(cell->getDateLabel()->getString(), "2016-05-17 14:03:22");
         // The sex icon follows the name; the avatar keeps its size without pictures.
-        EXPECT_FLOAT_EQ(cell->getSexIcon()->getPositionX(), cell->getNameLabel()->getPositionX() +
-                                                               cell->getNameLabel()->getContentSize().width + 10);
+        EXPECT_FLOAT_EQ(cell->getSexIcon()->getPositionX(),
+                        cell->getNameLabel()->getPositionX() + cell->getNameLabel()->getContentSize().width + 10);
         EXPECT_EQ(cell->getAvatar()->getContentSize(), engine::Size(164, 164));
     }
 }
@@ -232,8 +232,8 @@ TEST_F(KxGameRecordTest, TappingThePictureStepsThroughTheOpponentsGames) {
         tap(centre(detail->getShotFrame()));
         shown.push_back(detail->getShotSprite()->getTexture()->getKey());
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{pics().path("shot0.png"), pics().path("shot2.png"),
-                                               pics().path("shot1.png")}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{pics().path("shot0.png"), pics().path("shot2.png"), pics().path("shot1.png")}));
     // A tap beside the picture does nothing (and reaches nothing below).
     tap(engine::Vec2(20, 20));
     EXPECT_EQ(detail->getShotIndex(), 1);

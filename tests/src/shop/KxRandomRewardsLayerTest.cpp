@@ -1,7 +1,6 @@
-#include "src/shop/KxRandomRewardsLayer.h"
-
 #include "engine/text/Label.h"
 #include "src/data/KxClearData.h"
+#include "src/shop/KxRandomRewardsLayer.h"
 #include "src/shop/KxShopPictures.h"
 #include "tests/src/shop/ShopFixture.h"
 
@@ -21,9 +20,9 @@ protected:
         bridge->adReady = adReady;
         KxLuckyBoxConfig& box = KxAdsConfig::getInstance()->getLuckyBoxConfig();
         box.loaded = true;
-        box.luckyChance = engine::Json::parse(std::string(R"({"hp_count":3,"hp_large":{")") +
-                                              (adReady ? "ad_ready" : "ad_no_ready") + R"(":{")" + row +
-                                              R"(":1000}}})");
+        box.luckyChance =
+            engine::Json::parse(std::string(R"({"hp_count":3,"hp_large":{")") + (adReady ? "ad_ready" : "ad_no_ready") +
+                                R"(":{")" + row + R"(":1000}}})");
     }
     // Opens the dialog as the lobby does: added, then the owner set.
     KxRandomRewardsLayer* open() {
@@ -76,9 +75,9 @@ TEST_F(KxRandomRewardsLayerTest, EachKindShowsItsPictureTextsAndAdMark) {
         EXPECT_EQ(dialog->getAmountLabel()->getString(), "x" + std::to_string(dialog->getReward().amount));
         const float half = dialog->getGetButton()->getContentSize().width / 2;
         if (!c.adMark) EXPECT_FLOAT_EQ(dialog->getGetLabel()->getPositionX(), half);
-        EXPECT_FLOAT_EQ(dialog->getAdIcon()->getPositionX(),
-                        dialog->getGetLabel()->getPositionX() - dialog->getGetLabel()->getContentSize().width / 2 -
-                            dialog->getAdIcon()->getContentSize().width / 2 - 10);
+        EXPECT_FLOAT_EQ(dialog->getAdIcon()->getPositionX(), dialog->getGetLabel()->getPositionX() -
+                                                                 dialog->getGetLabel()->getContentSize().width / 2 -
+                                                                 dialog->getAdIcon()->getContentSize().width / 2 - 10);
         dialog->removeFromParent();
     }
 }

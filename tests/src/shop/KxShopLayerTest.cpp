@@ -1,8 +1,7 @@
-#include "src/shop/KxShopLayer.h"
-
 #include "engine/text/Label.h"
 #include "src/screens/KxBuyWaitingLayer.h"
 #include "src/shop/KxPaidTableCell.h"
+#include "src/shop/KxShopLayer.h"
 #include "tests/src/shop/ShopFixture.h"
 
 namespace shoptest {
