@@ -2,7 +2,6 @@
 
 #include <unordered_map>
 
-#include "engine/text/LabelAtlas.h"
 #include "src/net/KxNetImageSprite.h"
 
 namespace {
@@ -135,53 +134,24 @@ engine::Size kxShopPictureSize(const std::string& file) {
     return engine::Size();
 }
 
-engine::Sprite* kxShopSprite(const std::string& file) {
-    if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
-    engine::Sprite* empty = engine::Sprite::create();
-    empty->setContentSize(kxShopPictureSize(file));
-    return empty;
-}
+engine::Sprite* kxShopSprite(const std::string& file) { return kxSprite(file, kxShopPictureSize(file)); }
 
 void kxShopSetPicture(engine::Sprite* sprite, const std::string& file, const engine::Size& fallback) {
-    if (!sprite || sprite->setTexture(file)) return;
+    if (!sprite) return;
+    kxSetSprite(sprite, file);
+    if (sprite->getTexture()) return;
+    // Missing: the size this picture would have, not the one shown before.
     const engine::Size expected = kxShopPictureSize(file);
     sprite->setContentSize(expected.width > 0 || expected.height > 0 ? expected : fallback);
 }
 
 engine::MenuItemSprite* kxShopButton(const std::string& normal, const std::string& selected,
                                      const std::string& disabled, engine::MenuItem::Callback callback) {
-    if (engine::MenuItemImage* item = engine::MenuItemImage::create(normal, selected, disabled, callback)) return item;
-    return engine::MenuItemSprite::create(kxShopSprite(normal), kxShopSprite(selected), kxShopSprite(disabled),
-                                          std::move(callback));
-}
-
-KxDigitLabel* KxDigitLabel::create(const std::string& text, const std::string& charMap, int glyphWidth, int glyphHeight,
-                                   int firstChar) {
-    auto* label = engine::createAutoreleased<KxDigitLabel>();
-    if (!label) return nullptr;
-    label->glyphWidth_ = glyphWidth;
-    label->glyphHeight_ = glyphHeight;
-    label->atlas_ = engine::LabelAtlas::create(text, charMap, glyphWidth, glyphHeight, firstChar);
-    if (label->atlas_) {
-        label->atlas_->setAnchorPoint(engine::Vec2(0, 0));
-        label->atlas_->setPosition(0, 0);
-        label->addChild(label->atlas_);
-    }
-    label->setString(text);
-    return label;
-}
-
-void KxDigitLabel::setString(const std::string& text) {
-    text_ = text;
-    if (atlas_) atlas_->setString(text);
-    setContentSize(engine::Size(static_cast<float>(text.size()) * glyphWidth_, static_cast<float>(glyphHeight_)));
+    return kxButton(normal, selected, disabled, kxShopPictureSize(normal), std::move(callback));
 }
 
 engine::Sprite* kxShopAddSprite(engine::Node* parent, const std::string& file, float x, float y, int z) {
-    engine::Sprite* sprite = kxShopSprite(file);
-    sprite->setPosition(x, y);
-    parent->addChild(sprite, z);
-    return sprite;
+    return kxAddSprite(parent, file, kxShopPictureSize(file), x, y, z);
 }
 
 void kxShopSetTouches(engine::Layer* layer, bool on) {
@@ -197,7 +167,5 @@ void kxShopSetTouches(engine::Layer* layer, bool on) {
 
 engine::Node* kxShopAvatar(const std::string& url, const engine::Size& size) {
     if (KxNetImageSprite* avatar = KxNetImageSprite::create(url.c_str(), "headDefault.png", size, true)) return avatar;
-    engine::Sprite* empty = engine::Sprite::create();
-    empty->setContentSize(size);
-    return empty;
+    return kxSprite("headDefault.png", size);
 }

@@ -1,17 +1,14 @@
 #pragma once
-// Pictures of the shop, chooser, lucky-box and history screens. A picture that
-// cannot be loaded gives an empty node of the size the layout expects of it, so
-// the screens lay out and take touches without their art.
+// Pictures of the shop, chooser, lucky-box and history screens over the shared
+// stand-ins for missing art, with the size the layout expects of each picture.
 #include <functional>
 #include <string>
 
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
+#include "src/util/KxNodes.h"
 
-namespace engine {
-class LabelAtlas;
-}
 
 // The size the layout expects of a picture (localized names by their base name);
 // (0, 0) for a name the screens do not know.
@@ -32,24 +29,6 @@ inline engine::MenuItemSprite* kxShopButton(const std::string& normal, const std
     return kxShopButton(normal, selected, selected, std::move(callback));
 }
 
-// A number drawn with a character-map picture; without the picture it keeps
-// its text and the size the glyphs would take.
-class KxDigitLabel : public engine::Node {
-public:
-    static KxDigitLabel* create(const std::string& text, const std::string& charMap, int glyphWidth, int glyphHeight,
-                                int firstChar);
-    void setString(const std::string& text);
-    const std::string& getString() const { return text_; }
-    engine::LabelAtlas* getAtlas() const { return atlas_; }
-    const char* getDescriptionKind() const override { return "DigitLabel"; }
-    std::string getDescriptionDetail() const override { return "text=" + text_; }
-
-private:
-    std::string text_;
-    engine::LabelAtlas* atlas_ = nullptr;
-    int glyphWidth_ = 0;
-    int glyphHeight_ = 0;
-};
 
 // kxShopSprite of the file at (x, y) in parent.
 engine::Sprite* kxShopAddSprite(engine::Node* parent, const std::string& file, float x, float y, int z = 0);
