@@ -362,5 +362,20 @@ TEST_F(KxShopLayerTest, GoodsBuyLocksForOneSecondAndChecksTheCoins) {
     EXPECT_EQ(boxes(scene)[0]->getContentLabel()->getString(), "No coins");
 }
 
+TEST_F(KxShopLayerTest, ALuckyBoxGrantWhileAPurchaseWaitsLeavesTheShopItsOwnAnswer) {
+    offer(3);
+    open();
+    buySlot(0);
+    // The lucky box grants a character for free while the purchase waits.
+    KxUserData::getInstance()->buyPet(3, 0, nullptr, true);
+    server->answer("buyPet", 0, reply(1, 850));
+    EXPECT_FALSE(shop->isBusy());
+    EXPECT_EQ(offeredIds(), (std::vector<int>{2, 3}));
+    effects.clear();
+    server->answer("buyPet", 0, reply(3, 850));
+    EXPECT_TRUE(effects.empty());
+    EXPECT_EQ(KxUserData::getInstance()->getUserInfo().roles, (std::vector<int>{1, 3}));
+}
+
 }  // namespace
 }  // namespace shoptest
