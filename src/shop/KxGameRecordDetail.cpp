@@ -26,7 +26,7 @@ bool sameGame(const KxGameRecord& a, const KxGameRecord& b) {
 
 // An avatar in a head-shaped clip at (x, y) of parent.
 void addHead(engine::Node* parent, const std::string& url, float x, float y) {
-    engine::Node* stencil = kxShopSprite("record_detail_head_mask.png");
+    engine::Node* stencil = kxShopStencil("record_detail_head_mask.png");
     engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
     clip->setAlphaThreshold(0.1f);
     clip->setInverted(false);

@@ -20,13 +20,7 @@ KxRecordCell* KxRecordCell::create() { return engine::createAutoreleased<KxRecor
 
 bool KxRecordCell::init() {
     if (!TableViewCell::init()) return false;
-    engine::Node* stencil = kxShopSprite("record_cell_mask.png");
-    if (!static_cast<engine::Sprite*>(stencil)->getTexture()) {
-        // Without the mask picture the row's rectangle clips.
-        const engine::Size size = stencil->getContentSize();
-        stencil = engine::Node::create();
-        stencil->setContentSize(size);
-    }
+    engine::Node* stencil = kxShopStencil("record_cell_mask.png");
     stencil->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     mClip = engine::ClippingNode::create(stencil);
     mClip->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

@@ -150,6 +150,14 @@ engine::MenuItemSprite* kxShopButton(const std::string& normal, const std::strin
     return kxButton(normal, selected, disabled, kxShopPictureSize(normal), std::move(callback));
 }
 
+engine::Node* kxShopStencil(const std::string& file) {
+    if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
+    engine::Node* node = engine::Node::create();
+    node->setName(file);
+    node->setContentSize(kxShopPictureSize(file));
+    return node;
+}
+
 engine::Sprite* kxShopAddSprite(engine::Node* parent, const std::string& file, float x, float y, int z) {
     return kxAddSprite(parent, file, kxShopPictureSize(file), x, y, z);
 }

@@ -30,6 +30,10 @@ inline engine::MenuItemSprite* kxShopButton(const std::string& normal, const std
 }
 
 
+// A clipping stencil: the picture, or without it a plain node of the expected
+// size (an empty sprite would let nothing through).
+engine::Node* kxShopStencil(const std::string& file);
+
 // kxShopSprite of the file at (x, y) in parent.
 engine::Sprite* kxShopAddSprite(engine::Node* parent, const std::string& file, float x, float y, int z = 0);
 
