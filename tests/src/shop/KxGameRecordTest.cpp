@@ -138,7 +138,10 @@ TEST_F(KxGameRecordTest, DatesInLocalTime) {
 TEST_F(KxGameRecordTest, ARowOpensItsDetailAndTheBackKeyClosesBoth) {
     play("p", 0, 2);
     play("q", 1, 0);
-    KxGameRecordDetail* detail = openDetail(0);
+    openList();
+    steps(1);
+    tap(centre(row(0)) + engine::Vec2(100, 0));
+    KxGameRecordDetail* detail = childOf<KxGameRecordDetail>(list);
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->getRecord()->id, "q");
     engine::RefPtr<KxGameRecordLayer> held(list);
