@@ -85,6 +85,16 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
     t.count("--seed", o.seed, 0, LONG_MAX, duel, "the duel's random seed (default $TD_RANDOM_SEED)");
     t.flag("--skills", o.skills, duel, "fire the three character skills at 10, 20 and 30 s");
 
+    const char* pictures = "Pictures";
+    app.add_option("--renderer", o.renderer, "the drawing back end (default: gles2 with --screens or --capture, else null)")
+        ->type_name("null|gles2")
+        ->check(CLI::IsMember({"null", "gles2"}))
+        ->group(pictures);
+    t.text("--screens", o.screensDir, "DIR", pictures,
+           "write a PNG of the screen after each scene change and each dialog that opens, and at the end");
+    t.text("--capture", o.captureFile, "FILE", pictures,
+           "capture the screen at the end into FILE (.png or .jpg) through the engine's screen capture");
+
     const char* shop = "Shop and history";
     t.mode("--shop", o.shop, shop,
            "the log-in (with the log-in options), then a character and goods bought in the shop, the chooser, the "

@@ -29,6 +29,10 @@ struct PhoneOptions {
     long seconds = 60;     // the duel's game time at most
     long seed = -1;        // the duel's random seed; -1: $TD_RANDOM_SEED or the default
     bool skills = false;   // the duel fires the character skills
+    // Pictures: the drawing back end and pictures of the screens.
+    std::string renderer;    // "null" or "gles2"; empty: gles2 when pictures are asked for
+    std::string screensDir;  // a PNG after each scene change and dialog, and at the end
+    std::string captureFile; // the last frame through the engine's screen capture (PNG or JPEG)
     // Shop mode: the log-in, then the shop, the chooser, the lucky box and the history.
     bool shop = false;
 };

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/base/MainThread.h"
+#include "engine/render/ScreenCapture.h"
 
 namespace {
 
@@ -11,23 +11,13 @@ KxCaptureFunction& replacement() {
     return capture;
 }
 
-// Until the engine draws pixels here, a capture reports failure in a later frame.
-void engineCapture(const std::string& path, KxCaptureDone done) {
-    engine::MainThread& main = engine::MainThread::instance();
-    main.post(
-        [path, done = std::move(done)] {
-            if (done) done(false, path);
-        },
-        main.frame());
-}
-
 }  // namespace
 
 void kxCaptureScreen(const std::string& path, KxCaptureDone done) {
     if (replacement()) {
         replacement()(path, std::move(done));
     } else {
-        engineCapture(path, std::move(done));
+        engine::captureScreen(path, std::move(done));
     }
 }
 

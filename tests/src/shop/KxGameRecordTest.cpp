@@ -1,9 +1,12 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/graphics/Image.h"
 #include "engine/graphics/TextureCache.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/text/Label.h"
 #include "src/data/KxDataHooks.h"
 #include "src/data/KxRecordMgr.h"
@@ -320,6 +323,25 @@ TEST_F(KxGameRecordTest, SharingHandsTheCaptureToTheShell) {
     captures[0].done(true, "/out/late.jpg");
     EXPECT_EQ(bridge->count("shareRecordShot"), 0);
     EXPECT_EQ(list->getParent(), lobby);
+}
+
+TEST_F(KxGameRecordTest, SharingCapturesTheScreenIntoARealJpeg) {
+    ASSERT_NE(engine::gl::Context::get(), nullptr) << engine::gl::Context::lastError();
+    director().setRenderer(engine::GLRenderer::create());
+    director().setFrameSize(64, 114);
+    bridge->shotFolder = pics().path("");
+    play("p", 0, 2);
+    KxGameRecordDetail* detail = openDetail(0);
+    ASSERT_NE(detail, nullptr);
+    detail->shareMenuPressed(nullptr);
+    steps(3);
+    const std::string path = pics().path("shareScreenShot.jpg");
+    EXPECT_EQ(bridge->count("shareRecordShot:" + path), 1);
+    engine::Image* image = engine::Image::createWithFile(path);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getFileFormat(), engine::Image::Format::Jpeg);
+    EXPECT_EQ(image->getWidth(), 64);
+    director().setRenderer(nullptr);
 }
 
 TEST_F(KxGameRecordTest, TheEnginesCaptureWithoutPixelsReportsFailure) {

@@ -36,6 +36,10 @@ namespace shoptest {
 class ShopBridge : public coretest::RecordingBridge {
 public:
     bool adReady = false;
+    std::string shotFolder;  // where screenshot files go; empty: "/shots/"
+    std::string getShotPathWithName(const std::string& name) override {
+        return (shotFolder.empty() ? std::string("/shots/") : shotFolder) + name;
+    }
     void showInterstitial(int placement) override { calls.push_back("showInterstitial:" + std::to_string(placement)); }
     bool adIsReady(int) override { return adReady; }
 };
