@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/base/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/HeadlessLogin.h"
@@ -188,8 +189,12 @@ private:
                 auto* detail = dynamic_cast<KxGameRecordDetail*>(child);
                 if (!detail) continue;
                 say("history: detail of " + detail->getRecord()->nickName + ", score " + detail->getScore());
+                const std::string path =
+                    PindrokeModule::getInstance()->getShotPathWithName(KxGameRecordDetail::kShareFile);
                 detail->shareMenuPressed(nullptr);
                 wait(0.5);
+                const bool written = !path.empty() && engine::FileUtils::instance().isFileExist(path);
+                say(written ? "history: shared picture " + path : "history: no shared picture (path \"" + path + "\")");
             }
         }
         list->quitLayer();

@@ -63,7 +63,7 @@ TEST(HeadlessShopTest, TheHistoryListsTheStoredGamesAndTheScore) {
 
     std::vector<std::string> env = world.env;
     env.push_back("TZ=UTC");
-    PhoneProcess next({TD_HEADLESS_PHONE, "--shop", "--data-dir", data.string()}, env);
+    PhoneProcess next({TD_HEADLESS_PHONE, "--shop", "--renderer", "gles2", "--data-dir", data.string()}, env);
     ASSERT_EQ(next.finish(kWaitMs), 0) << next.output();
     const std::string& out = next.output();
     EXPECT_NE(out.find("history: 3 games"), std::string::npos) << out;
