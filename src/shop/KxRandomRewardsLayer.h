@@ -15,7 +15,7 @@ class Sprite;
 
 class KxRandomRewardsLayer : public engine::Layer {
 public:
-    static constexpr float kGlowInterval = 0.1f;
+    static constexpr double kGlowInterval = 0.1;
 
     static KxRandomRewardsLayer* create();
     ~KxRandomRewardsLayer() override = default;
