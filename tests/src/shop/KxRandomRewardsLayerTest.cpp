@@ -74,7 +74,9 @@ TEST_F(KxRandomRewardsLayerTest, EachKindShowsItsPictureTextsAndAdMark) {
         EXPECT_EQ(dialog->getAdIcon()->isVisible(), c.adMark);
         EXPECT_EQ(dialog->getAmountLabel()->getString(), "x" + std::to_string(dialog->getReward().amount));
         const float half = dialog->getGetButton()->getContentSize().width / 2;
-        if (!c.adMark) EXPECT_FLOAT_EQ(dialog->getGetLabel()->getPositionX(), half);
+        if (!c.adMark) {
+            EXPECT_FLOAT_EQ(dialog->getGetLabel()->getPositionX(), half);
+        }
         EXPECT_FLOAT_EQ(dialog->getAdIcon()->getPositionX(), dialog->getGetLabel()->getPositionX() -
                                                                  dialog->getGetLabel()->getContentSize().width / 2 -
                                                                  dialog->getAdIcon()->getContentSize().width / 2 - 10);
