@@ -10,6 +10,7 @@
 #include "src/core/PindrokeModule.h"
 #include "src/data/KxClearData.h"
 #include "src/data/KxLocalize.h"
+#include "src/data/KxVideoMasks.h"
 #include "src/data/KxRecordMgr.h"
 #include "src/screens/KxMessageBox.h"
 #include "src/shop/KxScreenCapture.h"
@@ -174,12 +175,13 @@ void KxGameRecordDetail::setShotPic(const std::string& path, int maskIndex) {
     mShotSprite->setScale(scale);
 
     // An index outside 1..3 (the file is outside input) shows no overlay.
-    if (maskIndex < 1 || maskIndex > static_cast<int>(kMaskOverlayPictures.size())) {
+    const char* overlayPicture = kxMaskOverlayPicture(maskIndex);
+    if (!overlayPicture) {
         mMaskSprite->setVisible(false);
         return;
     }
     mMaskSprite->setVisible(true);
-    if (engine::Texture2D* overlay = cache.addImage(kMaskOverlayPictures[maskIndex - 1])) {
+    if (engine::Texture2D* overlay = cache.addImage(overlayPicture)) {
         mMaskSprite->setTexture(overlay);
         mMaskSprite->setTextureRect(crop);
     } else {

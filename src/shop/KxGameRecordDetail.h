@@ -4,7 +4,6 @@
 // of all stored games against this opponent, a link to the opponent's social
 // profile, and sharing a capture of the screen. Tapping the picture steps
 // through the saved pictures of the games against the same opponent.
-#include <array>
 #include <memory>
 #include <string>
 
