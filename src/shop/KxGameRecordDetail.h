@@ -18,9 +18,6 @@ class MenuItemSprite;
 class Sprite;
 }  // namespace engine
 
-// The video mask overlays, by mask index − 1.
-inline constexpr std::array<const char*, 3> kMaskOverlayPictures = {"sp_mogu00.png", "sp_mogu01.png", "sp_mogu02.png"};
-
 class KxGameRecordDetail : public engine::Layer {
 public:
     static constexpr int kFacebookSocialType = 13;
