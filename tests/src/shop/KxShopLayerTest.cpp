@@ -273,7 +273,6 @@ TEST_F(KxShopLayerTest, AnAnswerAfterTheShopIsGoneReachesNothing) {
         server->answer("buyPet", 0, reply(1, 5));
         EXPECT_TRUE(effects.empty());
         EXPECT_EQ(coins(), 5);  // the player data still takes the answer
-        if (replaced) break;
     }
 }
 
