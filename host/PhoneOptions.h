@@ -29,6 +29,9 @@ struct PhoneOptions {
     long seconds = 60;     // the duel's game time at most
     long seed = -1;        // the duel's random seed; -1: $TD_RANDOM_SEED or the default
     bool skills = false;   // the duel fires the character skills
+    // The stand-in shell, as the phone plays it.
+    long versionResult = 0;            // the version check's answer
+    double recordedVideoSeconds = 20;  // a recorded opponent's video plays this long (negative: no end)
     // Pictures: the drawing back end and pictures of the screens.
     std::string renderer;    // "null" or "gles2"; empty: gles2 when pictures are asked for
     std::string screensDir;  // a PNG after each scene change and dialog, and at the end
