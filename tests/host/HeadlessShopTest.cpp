@@ -70,6 +70,13 @@ TEST(HeadlessShopTest, TheHistoryListsTheStoredGamesAndTheScore) {
     EXPECT_NE(out.find("history: Ola | Oslo 5km | 2016-05-17 14:06:40 | result 2 (won)"), std::string::npos) << out;
     EXPECT_NE(out.find("history: Ola | Oslo 5km | 2016-05-17 14:05:00 | result 0"), std::string::npos) << out;
     EXPECT_NE(out.find("history: detail of Ola, score 2 : 1"), std::string::npos) << out;
+    // The shared file is a JPEG of the screen, handed to the shell.
+    const std::string shared = (data / "shareScreenShot.jpg").string();
+    EXPECT_NE(out.find("shareRecordShot:" + shared), std::string::npos) << out;
+    std::ifstream jpeg(shared, std::ios::binary);
+    char magic[3] = {};
+    jpeg.read(magic, 3);
+    EXPECT_EQ(std::string(magic, 3), "\xff\xd8\xff");
 }
 
 }  // namespace
