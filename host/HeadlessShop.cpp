@@ -174,7 +174,7 @@ private:
     void history() {
         engine::RefPtr<KxGameRecordLayer> list(KxGameRecordLayer::create());
         lobby_->addChild(list.get(), KxMatchScene::kDialogZOrder);
-        wait(0.2);
+        wait(0.5);
         const KxGameRecordArray& records = list->getRecords();
         say("history: " + std::to_string(records.size()) + " games");
         for (const auto& r : records) {
