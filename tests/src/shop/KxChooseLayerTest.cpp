@@ -8,10 +8,7 @@ namespace {
 class KxChooseLayerTest : public ShopTest {
 protected:
     KxChooseLayer* open(bool settle = true) {
-        lobby->setBusy(true);
-        chooser = KxChooseLayer::create();
-        chooser->setMatchScene(lobby);
-        lobby->addChild(chooser, KxMatchScene::kDialogZOrder);
+        chooser = openFromLobby<KxChooseLayer>(lobby);
         if (settle) seconds(0.6);
         return chooser;
     }

@@ -13,11 +13,7 @@ class KxShopLayerTest : public ShopTest {
 protected:
     // Opens the shop as the lobby does and lets it slide in.
     KxShopLayer* open() {
-        lobby->setBusy(true);
-        shop = KxShopLayer::create();
-        shop->setTag(KxMatchScene::kShopTag);
-        shop->setMatchScene(lobby);
-        lobby->addChild(shop, KxMatchScene::kDialogZOrder);
+        shop = openFromLobby<KxShopLayer>(lobby);
         seconds(0.6);
         return shop;
     }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/data/Json.h"
@@ -25,6 +26,8 @@
 #include "src/media/KxAudioEngine.h"
 #include "src/media/KxAudioEngineInterfaceAndroid.h"
 #include "src/screens/KxMessageBox.h"
+#include "src/shop/KxChooseLayer.h"
+#include "src/shop/KxShopLayer.h"
 #include "tests/engine/graphics/PictureFixtures.h"
 #include "tests/engine/scene/SceneFixture.h"
 #include "tests/src/core/ModuleFixture.h"
@@ -65,6 +68,30 @@ public:
     void setBusy(bool busy) { mBusy = busy; }
     int ownCharacter() const { return mOwnCharacter; }
 };
+
+// Opens a dialog as the lobby's button does (so that the lobby acts on its
+// closing), or, with a lobby that has no such button yet, adds it the same way.
+template <class Dialog, class Lobby>
+Dialog* openFromLobby(Lobby* lobby) {
+    if constexpr (std::is_same_v<Dialog, KxShopLayer> && requires { lobby->menuShopPressed(nullptr); }) {
+        lobby->setBusy(false);  // a dialog a test removed by hand left it set
+        lobby->menuShopPressed(nullptr);
+    } else if constexpr (std::is_same_v<Dialog, KxChooseLayer> && requires { lobby->menuChoosePressed(nullptr); }) {
+        lobby->setBusy(false);
+        lobby->menuChoosePressed(nullptr);
+    } else {
+        lobby->setBusy(true);
+        Dialog* dialog = Dialog::create();
+        dialog->setMatchScene(lobby);
+        lobby->addChild(dialog, KxMatchScene::kDialogZOrder);
+        if constexpr (std::is_same_v<Dialog, KxShopLayer>) dialog->setTag(KxMatchScene::kShopTag);
+        return dialog;
+    }
+    for (engine::Node* child : lobby->getChildren()) {
+        if (auto* dialog = dynamic_cast<Dialog*>(child)) return dialog;
+    }
+    return nullptr;
+}
 
 class ShopTest : public engine::test::SceneTest {
 protected:
