@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -50,6 +51,26 @@ const char* kindName(int kind) {
     }
 }
 
+// Opens a dialog as the lobby's button does, so that the lobby acts on its
+// closing; a lobby without that button gets the dialog added the same way.
+template <class Dialog, class Lobby>
+Dialog* openFromLobby(Lobby* lobby) {
+    if constexpr (std::is_same_v<Dialog, KxShopLayer> && requires { lobby->menuShopPressed(nullptr); }) {
+        lobby->menuShopPressed(nullptr);
+    } else if constexpr (std::is_same_v<Dialog, KxChooseLayer> && requires { lobby->menuChoosePressed(nullptr); }) {
+        lobby->menuChoosePressed(nullptr);
+    } else {
+        Dialog* dialog = Dialog::create();
+        dialog->setMatchScene(lobby);
+        if constexpr (std::is_same_v<Dialog, KxShopLayer>) dialog->setTag(KxMatchScene::kShopTag);
+        lobby->addChild(dialog, KxMatchScene::kDialogZOrder);
+        return dialog;
+    }
+    for (engine::Node* child : lobby->getChildren())
+        if (auto* dialog = dynamic_cast<Dialog*>(child)) return dialog;
+    return nullptr;
+}
+
 class ShopRun {
 public:
     ShopRun(PindrokeApplication& app, const ShopOptions& options) : app_(app), timeout_(options.timeoutSeconds) {}
@@ -80,11 +101,12 @@ private:
     bool until(const std::function<bool()>& done) { return runFramesUntil(app_, timeout_, done); }
 
     bool buyCharacter() {
-        engine::RefPtr<KxShopLayer> shop(KxShopLayer::create());
+        engine::RefPtr<KxShopLayer> shop(openFromLobby<KxShopLayer>(lobby_));
+        if (!shop) {
+            say("shop: the lobby did not open the shop");
+            return false;
+        }
         shop_ = shop.get();
-        shop->setTag(KxMatchScene::kShopTag);
-        shop->setMatchScene(lobby_);
-        lobby_->addChild(shop.get(), KxMatchScene::kDialogZOrder);
         wait(0.6);
         const int coins = KxUserData::getInstance()->getUserInfo().gold;
         std::string offered;
@@ -111,6 +133,7 @@ private:
 
     void buyGoods() {
         KxShopLayer* shop = shop_;
+        if (!shop) return;
         const int coins = KxUserData::getInstance()->getUserInfo().gold;
         shop->menuTabPressed(shop->getTab2Button());
         // The top row: 1 power for 10 coins.
@@ -124,9 +147,11 @@ private:
     }
 
     void choose() {
-        engine::RefPtr<KxChooseLayer> chooser(KxChooseLayer::create());
-        chooser->setMatchScene(lobby_);
-        lobby_->addChild(chooser.get(), KxMatchScene::kDialogZOrder);
+        engine::RefPtr<KxChooseLayer> chooser(openFromLobby<KxChooseLayer>(lobby_));
+        if (!chooser) {
+            say("chooser: the lobby did not open the chooser");
+            return;
+        }
         wait(0.6);
         const auto& items = chooser->getItems();
         for (std::size_t k = 0; k < items.size(); ++k) {

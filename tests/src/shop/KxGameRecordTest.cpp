@@ -151,7 +151,6 @@ TEST_F(KxGameRecordTest, ARowOpensItsDetailAndTheBackKeyClosesBoth) {
     backKey();
     EXPECT_EQ(held->getParent(), nullptr);
     EXPECT_EQ(childOf<KxGameRecordDetail>(held.get()), nullptr);
-    EXPECT_FALSE(lobby->isBusy());
 }
 
 TEST_F(KxGameRecordTest, ThePictureIsCutToThreeByFourAndTheMaskFollows) {

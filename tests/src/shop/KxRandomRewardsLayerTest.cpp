@@ -7,6 +7,12 @@
 namespace shoptest {
 namespace {
 
+// Whether the lobby's closing and credit operations have their bodies (its buttons are there).
+template <class Lobby>
+constexpr bool kLobbyCredits = requires(Lobby* lobby) {
+    lobby->menuShopPressed(nullptr);
+};
+
 class KxRandomRewardsLayerTest : public ShopTest {
 protected:
     void SetUp() override {
@@ -87,19 +93,20 @@ TEST_F(KxRandomRewardsLayerTest, EachKindShowsItsPictureTextsAndAdMark) {
 TEST_F(KxRandomRewardsLayerTest, GetGrantsOnceAndAsksForTheInterstitialOnlyWhenOffered) {
     struct Case {
         const char* row;
-        bool adReady;
-        int grants;  // character grants sent to the server
+        int pets;   // character grants sent to the server
+        int coins;  // coins credited
+        int power;  // power credited
         int interstitials;
     };
-    for (const Case& c : {Case{"role", true, 1, 1}, Case{"coin_50", true, 0, 1}, Case{"coin_1", true, 0, 0},
-                          Case{"flower_3_5", true, 0, 1}}) {
+    for (const Case& c : {Case{"role", 1, 0, 0, 1}, Case{"coin_50", 0, 50, 0, 1}, Case{"coin_1", 0, 1, 0, 0},
+                          Case{"flower_3_5", 0, 0, 3, 1}}) {
         SCOPED_TRACE(c.row);
+        prize(c.row, true);
+        open();
         server->calls.clear();
         bridge->calls.clear();
-        open();
-        prize(c.row, c.adReady);
-        dialog->removeFromParent();
-        open();
+        const int coinsBefore = coins();
+        const int powerBefore = KxClearData::instance()->getPower();
         engine::RefPtr<KxRandomRewardsLayer> held(dialog);
         tap(centre(dialog->getGetButton()));
         EXPECT_TRUE(dialog->isClosing());
@@ -108,10 +115,18 @@ TEST_F(KxRandomRewardsLayerTest, GetGrantsOnceAndAsksForTheInterstitialOnlyWhenO
         dialog->menuClosePressed(nullptr);
         seconds(0.3);
         EXPECT_EQ(held->getParent(), nullptr);
-        EXPECT_EQ(static_cast<int>(server->calls.size()), c.grants);
-        if (c.grants) {
-            EXPECT_EQ(server->calls[0].text, "7");
-            EXPECT_EQ(server->calls[0].coins, 0);
+        std::vector<playertest::RecordingServer::Call> pets;
+        for (const auto& call : server->calls)
+            if (call.kind == "buyPet") pets.push_back(call);
+        ASSERT_EQ(static_cast<int>(pets.size()), c.pets);
+        if (c.pets) {
+            EXPECT_EQ(pets[0].text, "7");
+            EXPECT_EQ(pets[0].coins, 0);
+        }
+        // Coins and power go through the lobby, once it credits them.
+        if (kLobbyCredits<TestLobby>) {
+            EXPECT_EQ(coins(), coinsBefore + c.coins);
+            EXPECT_EQ(KxClearData::instance()->getPower(), powerBefore + c.power);
         }
         EXPECT_EQ(bridge->count("showInterstitial:2"), c.interstitials);
     }

@@ -282,6 +282,7 @@ TEST_F(KxShopLayerTest, AdvertisementUnlockGrantsAtOnce) {
     shop->tab1ArrowRPressed(nullptr);
     shop->tab1ArrowRPressed(nullptr);
     ASSERT_EQ(shop->getPage(), 4);
+    bridge->calls.clear();
     // Slot 1 of page 4 is the sixth offered character: placement 4.
     tap(centre(shop->getAdLayers()[1]->getChildren()[0]->getChildren()[0]));
     EXPECT_TRUE(shop->isBusy());

@@ -66,7 +66,16 @@ class TestLobby : public KxMatchScene {
 public:
     static TestLobby* create() { return engine::createAutoreleased<TestLobby>(); }
     void setBusy(bool busy) { mBusy = busy; }
-    int ownCharacter() const { return mOwnCharacter; }
+    // The character index the lobby keeps for the next duel.
+    template <class Self = TestLobby>
+    int ownCharacter() const {
+        const Self& self = static_cast<const Self&>(*this);
+        if constexpr (requires { self.getSelfCharacter(); }) {
+            return self.getSelfCharacter();
+        } else {
+            return self.mOwnCharacter;
+        }
+    }
 };
 
 // Opens a dialog as the lobby's button does (so that the lobby acts on its
