@@ -76,10 +76,21 @@ public:
     ShopRun(PindrokeApplication& app, const ShopOptions& options) : app_(app), timeout_(options.timeoutSeconds) {}
 
     int run() {
-        engine::Scene* scene = KxMatchScene::createScene();
-        engine::Director::instance().replaceScene(scene);
-        wait(0.1);
-        lobby_ = dynamic_cast<KxMatchScene*>(scene->getChildren().empty() ? nullptr : scene->getChildren()[0]);
+        // The lobby the log-in put up, else a new one; a first run's tutorial
+        // keeps the lobby busy, so the phone counts it as seen and starts again.
+        lobby_ = runningLobby();
+        if (lobby_ && lobby_->isBusy()) {
+            say("shop: the lobby is busy (first-run tutorial): a new lobby with the tutorial seen");
+            KxClearData::instance()->setIsCourseShow(true);
+            lobby_ = nullptr;
+        }
+        if (!lobby_) {
+            engine::Director::instance().replaceScene(KxMatchScene::createScene());
+            wait(0.1);
+            lobby_ = runningLobby();
+        }
+        // Its entry (music, daily power, a first-run tutorial) settles first.
+        wait(1.0);
         if (!lobby_) {
             say("shop: no lobby");
             return 1;
@@ -95,6 +106,13 @@ public:
     }
 
 private:
+    static KxMatchScene* runningLobby() {
+        engine::Scene* scene = engine::Director::instance().getRunningScene();
+        if (!scene) return nullptr;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* lobby = dynamic_cast<KxMatchScene*>(child)) return lobby;
+        return nullptr;
+    }
     void wait(double seconds) {
         runFramesUntil(app_, seconds, [] { return false; });
     }

@@ -78,12 +78,26 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
     t.count("--messages", o.messages, 0, kMaxCount, login, "game messages the peer mode sends");
     t.text("--word", o.word, "CODE", login, "the match search's friend code (default: a random match)");
 
+    const char* lobby = "Lobby match";
+    t.mode("--lobby-match", o.lobbyMatch, lobby,
+           "the log-in, then the lobby: the random button (or the friend-code dialog with --word), the opponent's "
+           "card, the start button and the duel's start; a failed search starts a practice duel");
+    t.count("--character", o.character, 0, 7, lobby, "the own character index chosen before the lobby shows");
+
     const char* duel = "Duel";
     t.mode("--duel", o.duel, duel,
            "the duel board played by the simulated player in game time, up to 250 hearts or --seconds");
     t.count("--seconds", o.seconds, 0, kMaxCount, duel, "the duel's game time at most");
     t.count("--seed", o.seed, 0, LONG_MAX, duel, "the duel's random seed (default $TD_RANDOM_SEED)");
     t.flag("--skills", o.skills, duel, "fire the three character skills at 10, 20 and 30 s");
+
+    app.add_option("--press", o.presses,
+                   "after --login, press these lobby buttons one after the other (comma-separated: random, friend, "
+                   "start, mask, luckybox, settings, shop, chooser, matchsetting, bulletin, records, report, "
+                   "powerhelp) and print what each opens")
+        ->type_name("NAMES")
+        ->delimiter(',')
+        ->group("Lobby");
 
     const char* shell = "Stand-in shell";
     t.count("--version-result", o.versionResult, INT_MIN, INT_MAX, shell,
@@ -111,10 +125,17 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
            "the log-in (with the log-in options), then a character and goods bought in the shop, the chooser, the "
            "lucky box and the player data reloaded, printing the totals; then the history's rows, a game's score "
            "and its shared picture");
+
+    const char* screens = "Screens (plain start and log-in)";
+    app.add_option("--press-box", o.pressBox, "the button the phone presses in each message box, 0.5 s after it opens")
+        ->type_name("none|confirm|cancel")
+        ->check(CLI::IsMember({"none", "confirm", "cancel"}))
+        ->capture_default_str()
+        ->group(screens);
 }
 
 constexpr const char* kUsageLine =
-    "usage: headless_phone [--login | --peer | --match | --duel | --shop] [OPTIONS] (--help lists them)";
+    "usage: headless_phone [--login | --peer | --match | --lobby-match | --duel | --shop] [OPTIONS] (--help lists them)";
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // The headless phone's command line.
 #include <string>
+#include <vector>
 
 namespace phone {
 
@@ -24,11 +25,16 @@ struct PhoneOptions {
     // Match mode: the log-in, then a search, the match and its video call.
     bool match = false;
     std::string word;      // the search's friend code; empty: a random match
+    // Lobby match mode: the log-in, then the lobby's own search, card and start button.
+    bool lobbyMatch = false;
+    long character = -1;   // the own character index 0..7; -1: the stored choice
     // Duel mode: the board played by the simulated player in game time.
     bool duel = false;
     long seconds = 60;     // the duel's game time at most
     long seed = -1;        // the duel's random seed; -1: $TD_RANDOM_SEED or the default
     bool skills = false;   // the duel fires the character skills
+    // Lobby, after --login: the buttons pressed one after the other.
+    std::vector<std::string> presses;
     // The stand-in shell, as the phone plays it.
     long versionResult = 0;            // the version check's answer
     double recordedVideoSeconds = 20;  // a recorded opponent's video plays this long (negative: no end)
@@ -36,6 +42,8 @@ struct PhoneOptions {
     std::string renderer;    // "null" or "gles2"; empty: gles2 when pictures are asked for
     std::string screensDir;  // a PNG after each scene change and dialog, and at the end
     std::string captureFile; // the last frame through the engine's screen capture (PNG or JPEG)
+    // Screens: the button of each message box the phone presses ("none", "confirm", "cancel").
+    std::string pressBox = "none";
     // Shop mode: the log-in, then the shop, the chooser, the lucky box and the history.
     bool shop = false;
 };

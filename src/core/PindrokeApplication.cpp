@@ -14,11 +14,14 @@
 #include "src/net/KxUploadDataRequest.h"
 #include "src/media/KxAudioEngine.h"
 #include "src/media/KxAudioEngineInterfaceAndroid.h"
+#include "src/screens/KxWelcomeScene.h"
 
 namespace {
 
+engine::Scene* welcomeScene() { return KxWelcomeScene::createScene(0); }
+
 std::function<engine::Scene*()>& firstSceneFactory() {
-    static std::function<engine::Scene*()> factory;
+    static std::function<engine::Scene*()> factory = welcomeScene;
     return factory;
 }
 
@@ -37,7 +40,7 @@ KxRegion PindrokeApplication::regionForLanguage(engine::LanguageType language) {
 }
 
 void PindrokeApplication::setFirstSceneFactory(std::function<engine::Scene*()> factory) {
-    firstSceneFactory() = std::move(factory);
+    firstSceneFactory() = factory ? std::move(factory) : welcomeScene;
 }
 
 void PindrokeApplication::wireDataHooks() {
@@ -79,7 +82,7 @@ bool PindrokeApplication::applicationDidFinishLaunching() {
     engine::Scene* first = nullptr;
     if (auto& factory = firstSceneFactory()) first = factory();
     if (!first) {
-        engine::log("launch: the welcome scene is not built yet; running an empty scene");
+        engine::log("launch: no first scene; running an empty scene");
         first = engine::Scene::create();
     }
     director.runWithScene(first);

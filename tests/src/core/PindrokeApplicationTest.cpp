@@ -11,6 +11,7 @@
 #include "src/core/android/PindrokeNatives.h"
 #include "src/media/KxAudioEngine.h"
 #include "src/media/KxAudioEngineInterfaceAndroid.h"
+#include "src/screens/KxWelcomeScene.h"
 #include "tests/src/core/CoreFixture.h"
 
 namespace {
@@ -48,9 +49,11 @@ TEST_F(PindrokeApplicationTest, LaunchSetsUpScreenFoldersRegionAndRunsTheFirstSc
     EXPECT_EQ(KxDuelHooks::gameLayerPos()(), KxClearData::instance()->getGameLayerPos());
     // The module is not made at launch.
     EXPECT_EQ(PindrokeModule::existingInstance(), nullptr);
-    EXPECT_TRUE(log.contains("welcome scene is not built yet"));
     step();
-    EXPECT_NE(d.getRunningScene(), nullptr);
+    // The first scene is the welcome scene.
+    ASSERT_NE(d.getRunningScene(), nullptr);
+    ASSERT_EQ(d.getRunningScene()->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<KxWelcomeScene*>(d.getRunningScene()->getChildren()[0]), nullptr);
 }
 
 TEST_F(PindrokeApplicationTest, TheDeviceLanguageChoosesTheRegion) {
