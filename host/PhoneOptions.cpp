@@ -120,6 +120,12 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
     t.text("--capture", o.captureFile, "FILE", pictures,
            "capture the screen at the end into FILE (.png or .jpg) through the engine's screen capture");
 
+    const char* shop = "Shop and history";
+    t.mode("--shop", o.shop, shop,
+           "the log-in (with the log-in options), then a character and goods bought in the shop, the chooser, the "
+           "lucky box and the player data reloaded, printing the totals; then the history's rows, a game's score "
+           "and its shared picture");
+
     const char* screens = "Screens (plain start and log-in)";
     app.add_option("--press-box", o.pressBox, "the button the phone presses in each message box, 0.5 s after it opens")
         ->type_name("none|confirm|cancel")
@@ -129,7 +135,7 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
 }
 
 constexpr const char* kUsageLine =
-    "usage: headless_phone [--login | --peer | --match | --lobby-match | --duel] [OPTIONS] (--help lists them)";
+    "usage: headless_phone [--login | --peer | --match | --lobby-match | --duel | --shop] [OPTIONS] (--help lists them)";
 
 }  // namespace
 

@@ -44,6 +44,8 @@ struct PhoneOptions {
     std::string captureFile; // the last frame through the engine's screen capture (PNG or JPEG)
     // Screens: the button of each message box the phone presses ("none", "confirm", "cancel").
     std::string pressBox = "none";
+    // Shop mode: the log-in, then the shop, the chooser, the lucky box and the history.
+    bool shop = false;
 };
 
 // False, with a message and the usage line in error, when the arguments are
