@@ -76,7 +76,7 @@ void KxBrindolayBar::startWithType(int characterIndex) {
 
 void KxBrindolayBar::startEffectCooldown() {
     mCooldown = kCooldownTicks;
-    schedule(kCooldownKey, [this](float dt) { effectCooldown(dt); }, mCharType == 7 ? 0.2f : 0.3f);
+    kxScheduleEvery(this, kCooldownKey, [this](float dt) { effectCooldown(dt); }, mCharType == 7 ? 0.2 : 0.3);
 }
 
 void KxBrindolayBar::effectCooldown(float) {

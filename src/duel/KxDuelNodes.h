@@ -6,6 +6,7 @@
 
 #include "engine/nodes/Armature.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/MenuItem.h"
 
 // A sprite of the file, or an empty sprite of the given size (anchor centred).
@@ -23,3 +24,7 @@ engine::MenuItem* kxImageItem(const std::string& normal, const std::string& pres
 // A character-map label, or an empty node as large as the label would be.
 engine::Node* kxNumberLabel(const std::string& text, const std::string& glyphs, int cellWidth, int cellHeight,
                             int firstChar);
+// A repeating timer whose interval is exact in engine time (a float interval
+// would round 0.3 s to one tick more than 18 frames).
+void kxScheduleEvery(engine::Node* node, const std::string& key, engine::Node::ScheduleCallback callback,
+                     double seconds);
