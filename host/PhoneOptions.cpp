@@ -1,96 +1,115 @@
 #include "host/PhoneOptions.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <CLI/CLI.hpp>
+
+#include <climits>
+#include <vector>
 
 namespace phone {
 
 namespace {
 
-bool parseCount(const char* text, long& out) {
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (!end || end == text || *end != '\0' || v < 0) return false;
-    out = v;
-    return true;
+constexpr long kMaxCount = INT_MAX;
+
+// Declares every option of the phone. Modes exclude one another; counts are
+// refused out of their range.
+class OptionTable {
+public:
+    explicit OptionTable(CLI::App& app) : app_(app) {}
+    ~OptionTable() {
+        for (CLI::Option* a : modes_)
+            for (CLI::Option* b : modes_)
+                if (a != b) a->excludes(b);
+    }
+
+    void mode(const char* name, bool& flag, const char* group, const char* text) {
+        modes_.push_back(app_.add_flag(name, flag, text)->group(group));
+    }
+    void flag(const char* name, bool& value, const char* group, const char* text) {
+        app_.add_flag(name, value, text)->group(group);
+    }
+    void negatedFlag(const char* name, bool& value, const char* group, const char* text) {
+        app_.add_flag_callback(name, [&value] { value = false; }, text)->group(group);
+    }
+    CLI::Option* count(const char* name, long& value, long low, long high, const char* group, const char* text) {
+        CLI::Option* o = app_.add_option(name, value, text)->type_name("N")->check(CLI::Range(low, high))->group(group);
+        // A default outside the range (the seed's "none") is not shown.
+        if (value >= low && value <= high) o->capture_default_str();
+        return o;
+    }
+    void text(const char* name, std::string& value, const char* type, const char* group, const char* text) {
+        app_.add_option(name, value, text)->type_name(type)->group(group);
+    }
+
+private:
+    CLI::App& app_;
+    std::vector<CLI::Option*> modes_;
+};
+
+void declareOptions(CLI::App& app, PhoneOptions& o) {
+    app.set_help_flag("--help", "print this help and exit");
+    OptionTable t(app);
+    const char* frames = "Frames (the default mode)";
+    t.count("--frames", o.frames, 0, kMaxCount, frames, "frames of 1/60 s to run");
+    t.flag("--realtime", o.realtime, frames, "pace the frames to the wall clock instead of running them at once");
+    t.text("--language", o.language, "CODE", frames, "device language: zh, en, ar, ja, ... (default $TD_LANGUAGE, else en)");
+    t.count("--pause-at", o.pauseAt, 0, kMaxCount, frames, "send the app to the background after this frame (0: never)");
+    t.count("--pause-frames", o.pauseFrames, 0, kMaxCount, frames, "frames the app stays in the background");
+    t.negatedFlag("--no-shell", o.withShell, frames, "run without the JVM and the stand-in shell");
+    t.flag("--dump-scene", o.dumpScene, frames, "print the running scene's graph as text at the end");
+
+    const char* login = "Log-in, peer and match";
+    t.mode("--login", o.login, login,
+           "version check and log-in against the stand-in servers ($TD_SERVER_SETTINGS): a social log-in on a "
+           "first start, the stored user in DIR on the next");
+    t.mode("--peer", o.peer, login,
+           "game messages and the ready handshake with another phone through the network library "
+           "($KXNET_LISTEN on one phone, $KXNET_CONNECT on the other)");
+    t.mode("--match", o.match, login,
+           "the log-in, then a search (a friend code with --word), the match notice and the video call with the "
+           "matched phone; the greater user id hangs up");
+    t.text("--data-dir", o.dataDir, "DIR", login, "the writable folder, kept between runs");
+    t.text("--auth-code", o.authCode, "CODE", login, "the social log-in's authorization code");
+    app.add_option("--provider", o.provider, "the social log-in provider")
+        ->type_name("10|11|13")
+        ->check(CLI::IsMember({10L, 11L, 13L}))
+        ->capture_default_str()
+        ->group(login);
+    t.count("--messages", o.messages, 0, kMaxCount, login, "game messages the peer mode sends");
+    t.text("--word", o.word, "CODE", login, "the match search's friend code (default: a random match)");
+
+    const char* duel = "Duel";
+    t.mode("--duel", o.duel, duel,
+           "the duel board played by the simulated player in game time, up to 250 hearts or --seconds");
+    t.count("--seconds", o.seconds, 0, kMaxCount, duel, "the duel's game time at most");
+    t.count("--seed", o.seed, 0, LONG_MAX, duel, "the duel's random seed (default $TD_RANDOM_SEED)");
+    t.flag("--skills", o.skills, duel, "fire the three character skills at 10, 20 and 30 s");
 }
+
+constexpr const char* kUsageLine =
+    "usage: headless_phone [--login | --peer | --match | --duel] [OPTIONS] (--help lists them)";
 
 }  // namespace
 
-const char* usage() {
-    return "usage: headless_phone [--frames N] [--realtime] [--language CODE] [--pause-at FRAME] [--pause-frames N]\n"
-           "                      [--no-shell] [--dump-scene]\n"
-           "  --frames N        frames of 1/60 s to run (default 60)\n"
-           "  --realtime        pace the frames to the wall clock instead of running them at once\n"
-           "  --language CODE   device language: zh, en, ar, ja, ... (default $TD_LANGUAGE, else en)\n"
-           "  --pause-at FRAME  send the app to the background after this frame (default 30, 0: never)\n"
-           "  --pause-frames N  frames the app stays in the background (default 10)\n"
-           "  --no-shell        run without the JVM and the stand-in shell\n"
-           "  --dump-scene      print the running scene's graph as text at the end\n"
-           "       headless_phone --login [--data-dir DIR] [--auth-code CODE] [--provider 10|11|13]\n"
-           "  --login           version check and log-in against the stand-in servers ($TD_SERVER_SETTINGS):\n"
-           "                    a social log-in on a first start, the stored user in DIR on the next\n"
-           "       headless_phone --peer [--data-dir DIR] [--messages N]\n"
-           "  --peer            game messages and the ready handshake with another phone through the\n"
-           "                    network library ($KXNET_LISTEN on one phone, $KXNET_CONNECT on the other)\n"
-           "       headless_phone --match [--word CODE] [--login options]\n"
-           "  --match           the log-in, then a search (a friend code with --word), the match notice and\n"
-           "                    the video call with the matched phone; the greater user id hangs up\n"
-           "       headless_phone --duel [--seconds S] [--seed N] [--skills] [--realtime] [--dump-scene]\n"
-           "  --duel            the duel board played by the simulated player in game time, up to 250 hearts\n"
-           "                    or S seconds (default 60); seed N (default $TD_RANDOM_SEED); --skills fires\n"
-           "                    the three character skills at 10, 20 and 30 s\n";
-}
-
-bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        long* count = nullptr;
-        if (std::strcmp(a, "--frames") == 0) count = &out.frames;
-        if (std::strcmp(a, "--pause-at") == 0) count = &out.pauseAt;
-        if (std::strcmp(a, "--pause-frames") == 0) count = &out.pauseFrames;
-        if (std::strcmp(a, "--provider") == 0) count = &out.provider;
-        if (std::strcmp(a, "--messages") == 0) count = &out.messages;
-        if (std::strcmp(a, "--seconds") == 0) count = &out.seconds;
-        if (std::strcmp(a, "--seed") == 0) count = &out.seed;
-        if (count) {
-            if (!hasValue || !parseCount(argv[++i], *count)) {
-                error = std::string(a) + " wants a count";
-                return false;
-            }
-        } else if (std::strcmp(a, "--language") == 0 && hasValue) {
-            out.language = argv[++i];
-        } else if (std::strcmp(a, "--dump-scene") == 0) {
-            out.dumpScene = true;
-        } else if (std::strcmp(a, "--data-dir") == 0 && hasValue) {
-            out.dataDir = argv[++i];
-        } else if (std::strcmp(a, "--auth-code") == 0 && hasValue) {
-            out.authCode = argv[++i];
-        } else if (std::strcmp(a, "--login") == 0) {
-            out.login = true;
-        } else if (std::strcmp(a, "--match") == 0) {
-            out.match = true;
-        } else if (std::strcmp(a, "--word") == 0 && hasValue) {
-            out.word = argv[++i];
-        } else if (std::strcmp(a, "--peer") == 0) {
-            out.peer = true;
-        } else if (std::strcmp(a, "--duel") == 0) {
-            out.duel = true;
-        } else if (std::strcmp(a, "--skills") == 0) {
-            out.skills = true;
-        } else if (std::strcmp(a, "--no-shell") == 0) {
-            out.withShell = false;
-        } else if (std::strcmp(a, "--realtime") == 0) {
-            out.realtime = true;
-        } else if (std::strcmp(a, "--help") == 0) {
-            out.help = true;
-        } else {
-            error = std::string("unknown argument \"") + a + "\" (try --help)";
-            return false;
-        }
+bool parseOptions(int argc, const char* const* argv, PhoneOptions& out, std::string& error) {
+    CLI::App app("The headless phone: runs the system as a phone would, without a screen.", "headless_phone");
+    declareOptions(app, out);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out.help = true;
+    } catch (const CLI::ParseError& e) {
+        error = std::string(e.what()) + "\n" + kUsageLine;
+        return false;
     }
     return true;
+}
+
+std::string usage() {
+    PhoneOptions defaults;
+    CLI::App app("The headless phone: runs the system as a phone would, without a screen.", "headless_phone");
+    declareOptions(app, defaults);
+    return app.help();
 }
 
 }  // namespace phone

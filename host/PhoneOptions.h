@@ -31,8 +31,10 @@ struct PhoneOptions {
     bool skills = false;   // the duel fires the character skills
 };
 
-// False, with a message in error, when the arguments are not understood.
-bool parseOptions(int argc, char** argv, PhoneOptions& out, std::string& error);
-const char* usage();
+// False, with a message and the usage line in error, when the arguments are
+// not understood. --help sets out.help and is not an error.
+bool parseOptions(int argc, const char* const* argv, PhoneOptions& out, std::string& error);
+// The full help text that --help prints.
+std::string usage();
 
 }  // namespace phone

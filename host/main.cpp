@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::printf("%s", phone::usage());
+        std::printf("%s", phone::usage().c_str());
         return 0;
     }
     if (options.login || options.peer || options.match) {

@@ -54,6 +54,23 @@ bool KeyValueStore::setItem(std::string_view key, std::string_view value) {
     return st.bindBlob(1, key) && st.bindBlob(2, value) && st.step() == SQLITE_DONE;
 }
 
+bool KeyValueStore::setItems(std::initializer_list<std::pair<std::string_view, std::string_view>> items) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!db_ || !db_->conn.exec("BEGIN IMMEDIATE")) return false;
+    bool ok = true;
+    {
+        sqlite::Statement st(db_->conn.handle(), "INSERT OR REPLACE INTO data(key, value) VALUES(?1, ?2)");
+        for (const auto& [key, value] : items) {
+            ok = st.bindBlob(1, key) && st.bindBlob(2, value) && st.step() == SQLITE_DONE;
+            st.reset();
+            if (!ok) break;
+        }
+    }
+    if (ok && db_->conn.exec("COMMIT")) return true;
+    db_->conn.exec("ROLLBACK");
+    return false;
+}
+
 bool KeyValueStore::removeItem(std::string_view key) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!db_) return false;

@@ -6,11 +6,13 @@
 // folder should be, a file that is not a database) reads every key as missing
 // and writes nothing. Every write is committed when it returns. Safe to use from
 // any thread.
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -35,6 +37,9 @@ public:
     // False when nothing was written.
     bool setItem(std::string_view key, std::string_view value);
     bool removeItem(std::string_view key);
+    // Sets every pair in one transaction: all are written or none. False when
+    // nothing was written.
+    bool setItems(std::initializer_list<std::pair<std::string_view, std::string_view>> items);
 
 private:
     struct Db;

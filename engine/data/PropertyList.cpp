@@ -122,7 +122,13 @@ void appendEscaped(std::string& out, std::string_view text) {
         case '<': out.append("&lt;"); break;
         case '>': out.append("&gt;"); break;
         case '"': out.append("&quot;"); break;
-        default: out.push_back(c);
+        // A raw CR would read back as LF; other control bytes are not XML at all.
+        case '\r': out.append("&#13;"); break;
+        case '\t':
+        case '\n': out.push_back(c); break;
+        default:
+            if (static_cast<unsigned char>(c) >= 0x20) out.push_back(c);
+            break;
         }
     }
 }

@@ -8,8 +8,11 @@
 // Elements of other types (data, date) and their keys are skipped. A real or
 // integer whose text is not a number reads as 0.0 or 0.
 //
-// Writing escapes & < > " and leaves every other byte unchanged. A zero byte
-// cannot be stored in XML: a text is cut at its first zero byte. Null values are
+// Writing escapes & < > " and CR (as &#13;, so line ends read back as written),
+// leaves out the control bytes XML cannot carry (all below 0x20 but tab, LF and
+// CR) and writes every other byte unchanged, so the file is well-formed XML
+// wherever the text is UTF-8; bytes from 0x80 up, the Java surrogate form
+// included, are not checked. A text is cut at its first zero byte. Null values are
 // left out (a null member is not written, a null element is not written).
 #include <optional>
 #include <string>

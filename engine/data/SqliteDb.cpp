@@ -64,6 +64,25 @@ bool Connection::open(const std::string& path, const char* schema) {
     return true;
 }
 
+bool Connection::check() {
+    Statement st(db_, "PRAGMA quick_check(1)");
+    if (!st.ok()) {
+        lastError_ = db_ ? sqlite3_errcode(db_) : SQLITE_MISUSE;
+        return false;
+    }
+    const int rc = st.step();
+    if (rc != SQLITE_ROW) {
+        lastError_ = rc;
+        return false;
+    }
+    if (st.columnBytes(0) != "ok") {
+        lastError_ = SQLITE_CORRUPT;
+        return false;
+    }
+    lastError_ = SQLITE_OK;
+    return true;
+}
+
 void Connection::close() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;

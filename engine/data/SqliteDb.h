@@ -42,6 +42,9 @@ public:
     // Opens (creating when missing) the file and checks that it is a database by
     // running `schema`. The last SQLite result code is kept in lastError().
     bool open(const std::string& path, const char* schema);
+    // Reads the whole open file; false, with SQLITE_CORRUPT or the error met in
+    // lastError(), when it is damaged or cannot be read.
+    bool check();
     void close();
     sqlite3* handle() const { return db_; }
     bool exec(const char* sql);

@@ -47,22 +47,28 @@ UserDefaults& UserDefaults::instance() {
 
 UserDefaults::UserDefaults(const std::string& path) : path_(path) {
     auto db = std::make_unique<Db>();
-    createPrivateFile(path_);
-    bool ok = db->conn.open(path_, kSchema);
-    if (!ok && db->conn.lastError() == SQLITE_NOTADB) {
-        // Our own file, damaged beyond use: keep it aside and start again.
+    auto openWhole = [&] {
+        createPrivateFile(path_);
+        if (db->conn.open(path_, kSchema) && db->conn.check()) return true;
+        db->conn.close();
+        return false;
+    };
+    bool ok = openWhole();
+    const int why = db->conn.lastError();
+    if (!ok && (why == SQLITE_NOTADB || why == SQLITE_CORRUPT)) {
+        // Our own file, damaged beyond use: keep it aside and start again. A busy,
+        // locked, read-only or full store is left as it is.
         std::string aside = path_ + ".bad";
         if (std::rename(path_.c_str(), aside.c_str()) == 0) {
             log("user defaults: damaged file moved to %s", aside.c_str());
-            createPrivateFile(path_);
-            ok = db->conn.open(path_, kSchema);
+            ok = openWhole();
         }
     }
     if (ok) {
         db_ = std::move(db);
         load();
     } else {
-        log("user defaults: %s unusable, values are kept in memory only", path_.c_str());
+        log("user defaults: %s unusable (%s), values are kept in memory only", path_.c_str(), sqlite3_errstr(db->conn.lastError()));
     }
 }
 

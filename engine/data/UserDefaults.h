@@ -11,9 +11,10 @@
 // key that holds another type, reads as the given default. Text and data values
 // are bytes, passed through unchanged.
 //
-// A file at the path that is not a database is moved aside (the path plus ".bad")
-// and a new store is started; when no file can be used at all, the store works
-// in memory and flush() returns false. Safe to use from any thread.
+// A file at the path that is not a database, or that is damaged, is moved aside
+// (the path plus ".bad") and a new store is started. A busy, locked, read-only
+// or full file is kept as it is. When no file can be used, the store works in
+// memory for the run and flush() returns false. Safe to use from any thread.
 #include <cstdint>
 #include <map>
 #include <memory>

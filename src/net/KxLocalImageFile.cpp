@@ -2,7 +2,10 @@
 
 #include "engine/base/FileUtils.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -36,6 +39,7 @@ void KxLocalImageFile::initFile() {
     if (createImagePath(folder)) {
         mFolderReady = true;
         mStore.open(folder + "/localFile.db");
+        removeUnnamedFiles();
     } else {
         mFolderReady = false;
     }
@@ -50,26 +54,55 @@ bool KxLocalImageFile::createImagePath(const std::string& path) {
 
 void KxLocalImageFile::addImageData(const std::string& url, const std::string& data) {
     if (!mFolderReady) return;
-    std::string endText = mStore.getItem(kIndexEnd);
-    long long last = endText.empty() ? -1 : leadingNumber(endText);
+    long long last = indexEnd();
     if (last == LLONG_MAX) return;  // no number left to use
-    std::string name = std::string(kFolder) + "/i_" + std::to_string(last + 1) + ".im";
+    const std::string next = std::to_string(last + 1);
+    const std::string name = std::string(kFolder) + "/i_" + next + ".im";
+    const std::string path = mWritablePath + name;
 
-    FILE* file = fopen((mWritablePath + name).c_str(), "wb+");
-    if (!file) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
         fputs("Cannot write image file!", stdout);
         return;
     }
-    // Unbuffered, so the one write below reaches the file or reports why not.
-    setvbuf(file, nullptr, _IONBF, 0);
-    size_t written = data.empty() ? 0 : fwrite(data.data(), 1, data.size(), file);
-    bool closed = fclose(file) == 0;
-    if (written < data.size() || !closed) {
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < data.size();) {
+        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    // On disk before any entry names it.
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok) {
         fputs("write image file failed!", stdout);
+        unlink(path.c_str());
         return;
     }
-    mStore.setItem(kIndexEnd, std::to_string(last + 1));
-    mStore.setItem(url, name);
+    // The index end and the entry together, or neither.
+    if (!mStore.setItems({{kIndexEnd, next}, {url, name}})) unlink(path.c_str());
+}
+
+long long KxLocalImageFile::indexEnd() const {
+    std::string endText = mStore.getItem(kIndexEnd);
+    return endText.empty() ? -1 : leadingNumber(endText);
+}
+
+void KxLocalImageFile::removeUnnamedFiles() {
+    // Numbers above the index end were never committed: no entry names them.
+    if (!mStore.isOpen()) return;
+    const long long last = indexEnd();
+    DIR* dir = opendir((mWritablePath + kFolder).c_str());
+    if (!dir) return;
+    while (const dirent* e = readdir(dir)) {
+        const std::string n = e->d_name;
+        if (n.size() < 6 || n.compare(0, 2, "i_") != 0 || n.compare(n.size() - 3, 3, ".im") != 0) continue;
+        const std::string digits = n.substr(2, n.size() - 5);
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 18) continue;
+        if (std::stoll(digits) > last) unlinkat(dirfd(dir), n.c_str(), 0);
+    }
+    closedir(dir);
 }
 
 void KxLocalImageFile::getImageData(const std::string& url, std::string& data) {

@@ -1,8 +1,10 @@
 #pragma once
 // Disk cache of downloaded pictures: one numbered file per picture in the folder
 // "localImageFiles" of the writable folder, and a URL-to-file index in the
-// key-value store "localFile.db" inside it. Files are only ever added.
-// Main thread only.
+// key-value store "localFile.db" inside it. A picture is synced to disk before
+// its entry and the index end are committed together; files numbered above the
+// index end (left by a process killed between the two) are removed by the next
+// initFile. Otherwise files are only ever added. Main thread only.
 #include "engine/data/KeyValueStore.h"
 
 #include <string>
@@ -28,6 +30,10 @@ public:
 
 private:
     static KxLocalImageFile* mImageFile;
+
+    // The last number used (-1: none yet).
+    long long indexEnd() const;
+    void removeUnnamedFiles();
 
     bool mFolderReady = false;
     std::string mWritablePath;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/data/Json.h"
 #include "tests/engine/data/TempDir.h"
 
 using engine::PropertyList;
@@ -31,7 +32,7 @@ Value sampleRecord(int i) {
     r["whole"] = 2.0;
     r["yes"] = true;
     r["no"] = false;
-    r["lines"] = "a\r\nb\tc\x01";
+    r["lines"] = "a\r\nb\tc\rd\n";
     return r;
 }
 
@@ -163,6 +164,61 @@ TEST(PropertyListTest, ReaderLoadsNoEntitiesAndConvertsNoEncoding) {
     EXPECT_TRUE((*v)["badn"].isInt());
     EXPECT_EQ((*v)["badn"].asInt(), 0);
     EXPECT_EQ((*v)["r"].asDouble(), 1000.0);
+}
+
+TEST(PropertyListTest, TextsAreEscapedSoEveryFileIsWellFormedXml) {
+    struct Case {
+        std::string text;
+        std::string written;  // between <string> and </string>
+        std::string readBack;
+    };
+    const std::vector<Case> cases{
+        {"\"q\" a>b", "&quot;q&quot; a&gt;b", "\"q\" a>b"},
+        {"<&'", "&lt;&amp;'", "<&'"},
+        {"a\rb\r\nc", "a&#13;b&#13;\nc", "a\rb\r\nc"},
+        {"t\ta\nb", "t\ta\nb", "t\ta\nb"},
+        {std::string("\x01x\x08\x0b\x0c\x0e\x1fy\x7f", 10), "xy\x7f", "xy\x7f"},  // left out but DEL
+        {"\xed\xa0\xbd\xed\xb8\x80", "\xed\xa0\xbd\xed\xb8\x80", "\xed\xa0\xbd\xed\xb8\x80"},  // surrogate form kept
+    };
+    for (const Case& c : cases) {
+        Value root;
+        root["k"] = c.text;
+        const std::string xml = PropertyList::serialize(root);
+        EXPECT_NE(xml.find("<string>" + c.written + "</string>"), std::string::npos) << c.written;
+        std::optional<Value> back = PropertyList::parse(xml);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ((*back)["k"].asString(), c.readBack);
+    }
+}
+
+// A conforming XML reader (Python's plistlib) reads what we write back equal.
+TEST(PropertyListTest, AConformingReaderReadsTheFileBackEqual) {
+    testutil::TempDir dir;
+    Value root;
+    root["cr"] = "one\rtwo\r\nthree";
+    root["controls"] = std::string("a\x01\x02\x1b[0mb\x1f", 9);
+    root["markup"] = "<b>\"x\" & 'y'</b>";
+    root["nick \r\x05"] = "\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80\t";
+    root["n"] = 7;
+    ASSERT_TRUE(PropertyList::writeFile(dir.file("h.plist"), root));
+    const std::string cmd = "/usr/bin/python3 -c 'import json, plistlib, sys; "
+                            "print(json.dumps(plistlib.load(open(sys.argv[1], \"rb\")), ensure_ascii=False))' " +
+                            dir.file("h.plist") + " 2>&1";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        pclose(p);
+    }
+    Value read;
+    ASSERT_TRUE(engine::Json::parse(out, read)) << out;
+    Value expected;
+    expected["cr"] = "one\rtwo\r\nthree";
+    expected["controls"] = "a[0mb";
+    expected["markup"] = "<b>\"x\" & 'y'</b>";
+    expected["nick \r"] = "\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80\t";
+    expected["n"] = 7;
+    EXPECT_EQ(read, expected) << out;
 }
 
 TEST(PropertyListTest, ZeroBytesCutTheText) {

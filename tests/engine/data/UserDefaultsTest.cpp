@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <csignal>
 #include <thread>
 #include <sys/stat.h>
@@ -160,6 +162,62 @@ TEST(UserDefaultsTest, DamagedOrUnusableFilesDoNotStopTheStore) {
     d.setInt("x", 2);
     EXPECT_EQ(d.getInt("x"), 2);
     EXPECT_FALSE(d.flush());
+}
+
+// A store of many pages, so that damage can land past its first page.
+std::string bigStore(const testutil::TempDir& dir) {
+    {
+        UserDefaults d(dir.file("ud.db"));
+        for (int i = 0; i < 300; ++i) d.setString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+        EXPECT_TRUE(d.flush());
+    }
+    return dir.read("ud.db");
+}
+
+TEST(UserDefaultsTest, AStoreSqliteCallsCorruptIsMovedAsideAndANewOneKeepsValues) {
+    struct Damage {
+        const char* what;
+        std::string (*apply)(std::string);
+    };
+    const Damage cases[] = {
+        {"cut short in the middle", [](std::string f) { return f.substr(0, f.size() / 2); }},
+        {"pages past the first overwritten",
+         [](std::string f) { return f.substr(0, 4096) + std::string(f.size() - 4096, '\x5a'); }},
+    };
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.what);
+        testutil::TempDir dir;
+        const std::string damaged = c.apply(bigStore(dir));
+        dir.write("ud.db", damaged);
+        {
+            UserDefaults d(dir.file("ud.db"));
+            ASSERT_TRUE(d.isPersistent());
+            EXPECT_FALSE(d.hasKey("key299"));
+            d.setInt("after", 3);
+            EXPECT_TRUE(d.flush());
+        }
+        EXPECT_EQ(dir.read("ud.db.bad"), damaged);
+        EXPECT_EQ(UserDefaults(dir.file("ud.db")).getInt("after"), 3);
+    }
+}
+
+TEST(UserDefaultsTest, AStoreThatIsOnlyBusyIsKeptForTheRun) {
+    testutil::TempDir dir;
+    const std::string store = bigStore(dir);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("ud.db").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        UserDefaults d(dir.file("ud.db"));  // waits out the busy time-out once
+        EXPECT_FALSE(d.isPersistent());
+        d.setInt("x", 1);
+        EXPECT_EQ(d.getInt("x"), 1);
+    }
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(dir.read("ud.db.bad"), "<unreadable>");
+    EXPECT_EQ(dir.read("ud.db"), store);
+    EXPECT_EQ(UserDefaults(dir.file("ud.db")).getString("key299"), std::string(200, 'a' + 299 % 26));
 }
 
 TEST(UserDefaultsTest, ThreadsMaySetReadAndFlushTogether) {

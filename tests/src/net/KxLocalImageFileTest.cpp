@@ -4,6 +4,7 @@
 #include "engine/data/KeyValueStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -183,6 +184,48 @@ TEST_F(KxLocalImageFileTest, ShortWriteLeavesTheIndexAlone) {
     // The failed number is used by the next store.
     cache.addImageData("http://next", "n");
     EXPECT_EQ("localImageFiles/i_1.im", index("http://next"));
+}
+
+TEST_F(KxLocalImageFileTest, TheEntryAndTheIndexEndAreCommittedTogether) {
+    KxLocalImageFile cache;
+    cache.initFile();
+    cache.addImageData("http://before", "ok");
+    // The index refuses the entry of one URL, as a process killed half way would leave it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open((folder_ + "localFile.db").c_str(), &db));
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db,
+                                      "CREATE TRIGGER refuse BEFORE INSERT ON data WHEN NEW.key = "
+                                      "CAST('http://refused' AS BLOB) BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                                      nullptr, nullptr, nullptr));
+    sqlite3_close(db);
+    cache.addImageData("http://refused", "lost");
+    EXPECT_EQ("0", index("imageIndexEnd"));
+    EXPECT_EQ("", index("http://refused"));
+    EXPECT_FALSE(exists(folder_ + "i_1.im")) << "a file no entry names";
+    cache.addImageData("http://next", "n");
+    EXPECT_EQ("localImageFiles/i_1.im", index("http://next"));
+    EXPECT_EQ("n", readFile(folder_ + "i_1.im"));
+}
+
+TEST_F(KxLocalImageFileTest, FilesNumberedAboveTheIndexEndGoAtTheNextStart) {
+    {
+        KxLocalImageFile cache;
+        cache.initFile();
+        cache.addImageData("http://a", "a");
+        cache.addImageData("http://b", "b");
+    }
+    for (const char* name : {"i_2.im", "i_17.im", "i_x.im", "notes.txt"}) std::ofstream(folder_ + name) << "left";
+    KxLocalImageFile cache;
+    cache.initFile();
+    EXPECT_TRUE(exists(folder_ + "i_0.im"));
+    EXPECT_TRUE(exists(folder_ + "i_1.im"));
+    EXPECT_FALSE(exists(folder_ + "i_2.im"));
+    EXPECT_FALSE(exists(folder_ + "i_17.im"));
+    EXPECT_TRUE(exists(folder_ + "i_x.im"));
+    EXPECT_TRUE(exists(folder_ + "notes.txt"));
+    std::string data;
+    cache.getImageData("http://b", data);
+    EXPECT_EQ("b", data);
 }
 
 TEST_F(KxLocalImageFileTest, OneProcessWideInstance) {
