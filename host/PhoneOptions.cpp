@@ -80,10 +80,19 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
 
     const char* duel = "Duel";
     t.mode("--duel", o.duel, duel,
-           "the duel board played by the simulated player in game time, up to 250 hearts or --seconds");
+           "the whole duel scene played by the simulated player in game time, a practice duel against the "
+           "simulated opponent unless --live, from the countdown to the result overlay and the new lobby");
     t.count("--seconds", o.seconds, 0, kMaxCount, duel, "the duel's game time at most");
     t.count("--seed", o.seed, 0, LONG_MAX, duel, "the duel's random seed (default $TD_RANDOM_SEED)");
-    t.flag("--skills", o.skills, duel, "fire the three character skills at 10, 20 and 30 s");
+    t.flag("--skills", o.skills, duel, "press the skill button whenever it is ready");
+    t.count("--character", o.character, 0, 7, duel, "own character index");
+    t.count("--opponent", o.opponent, 0, 7, duel, "the opponent's character index");
+    t.flag("--live", o.live, duel,
+           "a live duel with the phone joined through the network library ($KXNET_LISTEN on one phone, "
+           "$KXNET_CONNECT on the other), paced to the wall clock");
+    t.flag("--idle", o.idle, duel, "the player makes no move");
+    t.count("--leave-at", o.leaveAt, 0, kMaxCount, duel, "a live duel: the phone leaves at this second (0: never)");
+    t.count("--speed", o.speed, 1, 16, duel, "frames paced to the wall clock run this many times faster");
 }
 
 constexpr const char* kUsageLine =

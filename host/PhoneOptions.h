@@ -24,11 +24,17 @@ struct PhoneOptions {
     // Match mode: the log-in, then a search, the match and its video call.
     bool match = false;
     std::string word;      // the search's friend code; empty: a random match
-    // Duel mode: the board played by the simulated player in game time.
+    // Duel mode: the whole duel scene, played by the simulated player in game time.
     bool duel = false;
-    long seconds = 60;     // the duel's game time at most
+    long seconds = 150;    // the duel's game time at most
     long seed = -1;        // the duel's random seed; -1: $TD_RANDOM_SEED or the default
-    bool skills = false;   // the duel fires the character skills
+    bool skills = false;   // the player presses the skill button whenever it is ready
+    long character = 7;    // own character index
+    long opponent = 0;     // the opponent's character index
+    bool live = false;     // a live duel with the phone joined through the network library
+    bool idle = false;     // the player makes no move
+    long leaveAt = 0;      // live: the phone leaves the duel at this second (0: never)
+    long speed = 1;        // live or realtime: frames run this many times faster than the wall clock
 };
 
 // False, with a message and the usage line in error, when the arguments are
