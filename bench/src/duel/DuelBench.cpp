@@ -3,14 +3,10 @@
 // race track walking, the skill bar ticking and the tips changing.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "src/data/KxClearData.h"
-#include "src/data/KxUserData.h"
-#include "src/data/KxUserDataServer.h"
 #include "src/duel/KxBrindolay.h"
 #include "src/duel/KxClearBox.h"
 #include "src/duel/KxGameLayer.h"
@@ -19,17 +15,9 @@
 
 namespace {
 
-class NoServer : public KxUserDataServer {
-public:
-    void getInfo(const std::string&, Reply) override {}
-    void getPet(Reply) override {}
-    void buyPet(const std::string&, int, int, Reply) override {}
-    void uploadScore(const std::string&, int, Reply) override {}
-    void uploadData(const std::string&, Reply) override {}
-};
-
 constexpr double kFrame = 1.0 / 60.0;
-// A practice duel is rebuilt (untimed) after 30 s or once it has ended.
+// A practice duel is rebuilt (untimed) after 30 s or once decided, before any
+// result is applied (so nothing is uploaded).
 constexpr int kFramesPerDuel = 30 * 60;
 
 KxGameLayer* newDuel() {
@@ -49,7 +37,6 @@ void BM_DuelFrame(benchmark::State& state) {
     engine::Director& d = engine::Director::instance();
     d.reset();
     engine::Random::instance().seed(11);
-    KxUserData::getInstance()->setServer(std::make_shared<NoServer>());
     KxGameLayer* layer = newDuel();
     int frames = 0, skill = 5;
     std::int64_t withEffects = 0, all = 0;
