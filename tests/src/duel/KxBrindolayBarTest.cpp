@@ -122,7 +122,7 @@ TEST_F(SkillBarTest, TheEndDuringACooldownCoversTheButton) {
     game->selfHeartsAdd(250);
     EXPECT_EQ(bar()->getCooldownMask()->getPercentage(), 100.f);
     const int cooldown = bar()->getCooldown();
-    seconds(30);
+    seconds(3);  // ten ticks' time, before the duel leaves
     EXPECT_EQ(bar()->getCooldown(), cooldown);
     EXPECT_FALSE(bar()->isSkillReady());
 }
