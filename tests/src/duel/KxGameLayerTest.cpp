@@ -176,6 +176,17 @@ TEST_F(DuelSceneTest, AReportOrAKickLogsOutToTheLogInSceneWithoutAResult) {
     }
 }
 
+TEST_F(DuelSceneTest, AFinishedLiveDuelBuildsTheLobbyWhileTheOpponentIsStillHeld) {
+    connectPeer();
+    startDuel(kLive);
+    countdown();
+    peerClaims();
+    for (int i = 0; i < 15 * 60 && !lobbyShown(); ++i) steps(1);
+    ASSERT_TRUE(lobbyShown());
+    EXPECT_TRUE(PindrokeModule::getInstance()->hasPeer());
+    EXPECT_EQ(PindrokeModule::getInstance()->getPeer().userId, "77");
+}
+
 TEST_F(DuelSceneTest, TheRulesPictureShowsOnTheFirstDuelOnly) {
     startDuel(kPractice);
     auto first = findAll<KxExplainLayer>(layer);
