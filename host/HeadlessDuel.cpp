@@ -246,6 +246,8 @@ int runDuel(const DuelOptions& options) {
         if (played == leaveFrame) {
             std::printf("duel: frame %ld: this phone leaves the duel\n", frameNow());
             std::fflush(stdout);
+            // As if the phone vanished: no farewell, only the run's own folder goes.
+            engine::FileUtils::instance().removeMadeWritableFolder();
             std::_Exit(0);
         }
         KxBrindolayBar* bar = layer->getBrindolay()->getBar();

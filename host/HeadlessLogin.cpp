@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "netlib/kxnetwork_test.h"
@@ -65,9 +67,35 @@ private:
     int state_ = -1;
 };
 
+// Passes the engine log on to stderr and keeps its last failed transfer.
+class TransferFailures {
+public:
+    TransferFailures() {
+        previous_ = engine::setLogSink([this](std::string_view line) {
+            if (line.rfind("http: ", 0) == 0) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                last_.assign(line.substr(6));
+            }
+            std::fwrite(line.data(), 1, line.size(), stderr);
+            std::fputc('\n', stderr);
+        });
+    }
+    ~TransferFailures() { engine::setLogSink(std::move(previous_)); }
+    std::string last() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return last_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::string last_;
+    engine::LogSink previous_;
+};
+
 }  // namespace
 
 int runLogin(const LoginOptions& options) {
+    TransferFailures failures;
     PindrokeApplication app;
     if (!app.launch()) return 1;
     PindrokeModule* module = PindrokeModule::getInstance();
@@ -101,10 +129,13 @@ int runLogin(const LoginOptions& options) {
         return loginResult != -100;
     });
     if (!answered) {
-        say("phone: no log-in result");
+        const std::string cause = failures.last();
+        say("phone: no log-in result%s", cause.empty() ? "" : " (transfer " + cause + ")");
         return 1;
     }
-    say("phone: log-in result %s %s", std::to_string(loginResult), loginText);
+    const std::string cause = loginResult == 1 ? "" : failures.last();
+    say("phone: log-in result %s%s", std::to_string(loginResult),
+        (loginText.empty() ? "" : " " + loginText) + (cause.empty() ? "" : " (transfer " + cause + ")"));
     if (loginResult != 1) return 1;
     say("phone: the message server accepted user %s: the lobby would show", module->getUid());
     return options.afterLogin ? options.afterLogin(app) : 0;

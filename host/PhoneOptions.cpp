@@ -93,6 +93,16 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
     t.flag("--idle", o.idle, duel, "the player makes no move");
     t.count("--leave-at", o.leaveAt, 0, kMaxCount, duel, "a live duel: the phone leaves at this second (0: never)");
     t.count("--speed", o.speed, 1, 16, duel, "frames paced to the wall clock run this many times faster");
+
+    const char* pictures = "Pictures";
+    app.add_option("--renderer", o.renderer, "the drawing back end (default: gles2 with --screens or --capture, else null)")
+        ->type_name("null|gles2")
+        ->check(CLI::IsMember({"null", "gles2"}))
+        ->group(pictures);
+    t.text("--screens", o.screensDir, "DIR", pictures,
+           "write a PNG of the screen after each scene change and each dialog that opens, and at the end");
+    t.text("--capture", o.captureFile, "FILE", pictures,
+           "capture the screen at the end into FILE (.png or .jpg) through the engine's screen capture");
 }
 
 constexpr const char* kUsageLine =

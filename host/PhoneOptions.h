@@ -35,6 +35,10 @@ struct PhoneOptions {
     bool idle = false;     // the player makes no move
     long leaveAt = 0;      // live: the phone leaves the duel at this second (0: never)
     long speed = 1;        // live or realtime: frames run this many times faster than the wall clock
+    // Pictures: the drawing back end and pictures of the screens.
+    std::string renderer;    // "null" or "gles2"; empty: gles2 when pictures are asked for
+    std::string screensDir;  // a PNG after each scene change and dialog, and at the end
+    std::string captureFile; // the last frame through the engine's screen capture (PNG or JPEG)
 };
 
 // False, with a message and the usage line in error, when the arguments are

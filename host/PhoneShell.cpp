@@ -20,6 +20,21 @@ namespace phone {
 namespace {
 
 constexpr const char* kScript = "tileduel/shell/Script";
+// The JVM's heap stays bounded however long the phone runs.
+constexpr const char* kHeapLimit = "-Xmx64m";
+
+long long maxHeapBytes() {
+    JNIEnv* env = engine::Jni::env();
+    jclass runtime = env->FindClass("java/lang/Runtime");
+    if (!runtime) return -1;
+    jmethodID get = env->GetStaticMethodID(runtime, "getRuntime", "()Ljava/lang/Runtime;");
+    jmethodID max = env->GetMethodID(runtime, "maxMemory", "()J");
+    jobject r = get ? env->CallStaticObjectMethod(runtime, get) : nullptr;
+    const long long bytes = r && max ? env->CallLongMethod(r, max) : -1;
+    if (r) env->DeleteLocalRef(r);
+    env->DeleteLocalRef(runtime);
+    return bytes;
+}
 
 std::string argument(int call, int arg) {
     JNIEnv* env = engine::Jni::env();
@@ -51,13 +66,24 @@ bool PhoneShell::start(bool withShell, const std::vector<std::string>& jvmOption
         return true;
     }
     shell::JvmSettings settings;
-    settings.options = jvmOptions;
+    settings.options.push_back(kHeapLimit);  // the caller's options may set another
+    settings.options.insert(settings.options.end(), jvmOptions.begin(), jvmOptions.end());
     settings.nativeLibrary = gameLibrary();
     if (!shell::startJvm(settings)) {
         std::fprintf(stderr, "headless phone: the JVM with the shell could not be started\n");
         return false;
     }
     running_ = true;
+    // The shell loads the game's library now rather than at its first call, so
+    // a library that does not load ends the run at once.
+    if (!engine::Jni::callStaticBoolean("tileduel/shell/Shell", "loadConfiguredLibrary", "()Z")) {
+        const std::string why = errors();
+        std::fprintf(stderr, "headless phone: the game's library %s did not load: %s\n", settings.nativeLibrary.c_str(),
+                     why.empty() ? "no reason given" : why.c_str());
+        return false;
+    }
+    const long long heap = maxHeapBytes();
+    std::printf("JVM heap at most %lld MB\n", heap >> 20);
     return true;
 }
 

@@ -8,7 +8,9 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/data/UserDefaults.h"
 #include "engine/nodes/SceneDump.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Director.h"
 #include "host/FrameClock.h"
@@ -17,9 +19,57 @@
 #include "host/HeadlessMatch.h"
 #include "host/PhoneOptions.h"
 #include "host/PhoneShell.h"
+#include "host/ScreenPictures.h"
 #include "src/core/PindrokeApplication.h"
 #include "src/core/PindrokeModule.h"
 #include "src/data/KxLocalize.h"
+
+#include <memory>
+
+namespace {
+
+// Ends a run whose JVM or network threads may still be running, skipping exit
+// handlers: the settings are flushed and a writable folder the run made goes.
+[[noreturn]] void endRun(int rc) {
+    engine::UserDefaults::instance().flush();
+    engine::FileUtils::instance().removeMadeWritableFolder();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(rc);
+}
+
+// The pictures the options ask for: the screens as the run goes, and the capture at the end.
+class Pictures {
+public:
+    explicit Pictures(const phone::PhoneOptions& o) : captureFile_(o.captureFile) {
+        if (!o.screensDir.empty()) {
+            screens_ = std::make_unique<phone::ScreenPictures>(o.screensDir);
+            screens_->start();
+        }
+    }
+    // Before the director is reset.
+    void finish() {
+        if (screens_) screens_->finish();
+        screens_.reset();
+        if (captureFile_.empty()) return;
+        bool done = false, ok = false;
+        engine::captureScreen(captureFile_, [&](bool succeeded, const std::string&) {
+            done = true;
+            ok = succeeded;
+        });
+        // The picture is taken after the next frame is drawn; its completion comes a frame later.
+        auto& d = engine::Director::instance();
+        for (int i = 0; i < 3 && !done; ++i) d.step(d.getAnimationInterval());
+        std::printf("capture: %s %s\n", captureFile_.c_str(), ok ? "written" : "failed");
+        captureFile_.clear();
+    }
+
+private:
+    std::unique_ptr<phone::ScreenPictures> screens_;
+    std::string captureFile_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     phone::PhoneOptions options;
@@ -32,6 +82,11 @@ int main(int argc, char** argv) {
         std::printf("%s", phone::usage().c_str());
         return 0;
     }
+    if (!phone::chooseRenderer(options.renderer, !options.screensDir.empty() || !options.captureFile.empty(), error)) {
+        std::fprintf(stderr, "headless phone: %s\n", error.c_str());
+        return 1;
+    }
+    Pictures pictures(options);
     if (options.login || options.peer || options.match) {
         if (!options.dataDir.empty()) {
             engine::FileUtils::instance().createDirectories(options.dataDir, 0700);
@@ -46,7 +101,7 @@ int main(int argc, char** argv) {
             phone::PhoneShell shell;
             std::vector<std::string> jvm;
             if (!options.authCode.empty()) jvm.push_back("-Dtileduel.phone.authCode=" + options.authCode);
-            if (!shell.start(true, jvm) || !shell.running() || !shell.playHeadlessPhone()) return 1;
+            if (!shell.start(true, jvm) || !shell.running() || !shell.playHeadlessPhone()) endRun(1);
             host::LoginOptions login{static_cast<int>(options.provider), 30.0, nullptr};
             if (options.match) {
                 const std::string word = options.word;
@@ -54,10 +109,10 @@ int main(int argc, char** argv) {
             }
             rc = host::runLogin(login);
         }
+        pictures.finish();
         engine::Director::instance().reset();
-        std::fflush(stdout);
         // The shell's and the network library's threads run to the end of the process.
-        std::_Exit(rc);
+        endRun(rc);
     }
     if (options.duel) {
         // The duel needs no shell; the launch sets up the screen, folders and sound.
@@ -78,14 +133,15 @@ int main(int argc, char** argv) {
         duel.idle = options.idle;
         duel.leaveAt = static_cast<double>(options.leaveAt);
         const int rc = host::runDuel(duel);
+        pictures.finish();
         std::fflush(stdout);
         // A live duel leaves the network library's thread running to the end of the process.
-        if (options.live) std::_Exit(rc);
+        if (options.live) endRun(rc);
         engine::Director::instance().reset();
         return rc;
     }
     phone::PhoneShell shell;
-    if (!shell.start(options.withShell)) return 1;
+    if (!shell.start(options.withShell)) endRun(1);
 
     PindrokeApplication app;
     if (!options.language.empty()) app.setDeviceLanguageCode(options.language);
@@ -125,6 +181,7 @@ int main(int argc, char** argv) {
     std::printf("headless phone: %ld frames run, %zu shell calls, %.3f s of game time\n", ran, shell.callsPrinted(),
                 engine::ticksToSeconds(d.getTotalTicks()));
     if (options.dumpScene) std::fputs(engine::dumpSceneGraph(d.getRunningScene()).c_str(), stdout);
+    pictures.finish();
     d.reset();
     return 0;
 }

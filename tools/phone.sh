@@ -7,4 +7,10 @@ cd "$here"
 bash tools/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target headless_phone
+# The game's art, sounds and text tables are not in the repository: the phone runs
+# with generated placeholders (labelled pictures, silent sounds, readable texts).
+if [ -z "${TD_RESOURCE_DIR:-}" ]; then
+  /usr/bin/python3 tools/make-placeholder-resources.py --out "$here/build/resources" >/dev/null
+  export TD_RESOURCE_DIR="$here/build/resources"
+fi
 exec "$here/build/default/host/headless_phone" "$@"

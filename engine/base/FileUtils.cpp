@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <mutex>
+#include <ftw.h>
+#include <atomic>
+#include <dirent.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,16 +91,35 @@ std::optional<std::string> FileUtils::getFileData(const std::string& path) const
     return out;
 }
 
+namespace {
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+
+void removeMadeFolderAtExit() { FileUtils::instance().removeMadeWritableFolder(); }
+
+}  // namespace
+
 const std::string& FileUtils::writablePath() {
     if (writablePath_.empty()) {
         if (const char* env = std::getenv("TD_WRITABLE_DIR"); env && *env) {
             writablePath_ = withSlash(env);
+            createDirectories(writablePath_);
         } else {
+            // A fresh folder of this process's own (mkdtemp makes it 0700), gone at
+            // exit: handlers registered now run after the destructors of objects
+            // made later, the user-defaults store's last flush among them.
             const char* tmp = std::getenv("TMPDIR");
-            writablePath_ = withSlash(std::string(tmp && *tmp ? tmp : "/tmp") + "/td-writable-" +
-                                      std::to_string(::getpid()));
+            std::string made = tmp && *tmp ? tmp : "/tmp";
+            while (made.size() > 1 && made.back() == '/') made.pop_back();
+            made += made == "/" ? "td-writable-XXXXXX" : "/td-writable-XXXXXX";
+            if (::mkdtemp(made.data())) {
+                madeFolder_ = made;
+                madeBy_ = ::getpid();
+                static const bool registered = std::atexit(removeMadeFolderAtExit) == 0;
+                (void)registered;
+            }
+            writablePath_ = withSlash(made);
         }
-        createDirectories(writablePath_);
     }
     return writablePath_;
 }
@@ -105,6 +127,13 @@ const std::string& FileUtils::writablePath() {
 void FileUtils::setWritablePath(const std::string& dir) {
     writablePath_ = withSlash(dir);
     createDirectories(writablePath_);
+}
+
+void FileUtils::removeMadeWritableFolder() {
+    // A forked child leaves its parent's folder alone.
+    if (madeFolder_.empty() || madeBy_ != ::getpid()) return;
+    ::nftw(madeFolder_.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    madeFolder_.clear();
 }
 
 bool FileUtils::createDirectories(const std::string& dir, unsigned mode) {
@@ -124,15 +153,65 @@ bool FileUtils::createDirectories(const std::string& dir, unsigned mode) {
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Removes the temporaries of `path` that no live writer holds: a writer keeps its
+// temporary locked until it is renamed or removed, so one that can be locked
+// was left by a writer that was killed.
+void removeDeadTemporaries(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string prefix = base + ".tmp";
+    DIR* dir = ::opendir(folderOf(path).c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.size() != prefix.size() && name[prefix.size()] != '.') continue;
+        int fd = ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat held {}, named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            ::fstatat(::dirfd(dir), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+            ::unlinkat(::dirfd(dir), name.c_str(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Makes and locks a temporary beside `path` that no other writer uses.
+int createTemporary(const std::string& path, unsigned mode, std::string& tmp) {
+    static std::atomic<unsigned long> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(serial++);
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        // Another writer's clean-up may have taken it before the lock: then it is
+        // gone from the folder, and a new one is made.
+        struct stat held {}, named {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && ::lstat(tmp.c_str(), &named) == 0 &&
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+            return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
+}  // namespace
+
 bool FileUtils::writeFileAtomic(const std::string& path, std::string_view bytes, unsigned mode) {
-    // One fixed temporary name per target: a writer killed mid-write leaves at
-    // most one stale temporary, which the next write replaces. Writers of this
-    // process take turns, so two never share the temporary.
-    static std::mutex writers;
-    std::lock_guard<std::mutex> lock(writers);
-    std::string tmp = path + ".tmp";
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
+    removeDeadTemporaries(path);
+    std::string tmp;
+    int fd = createTemporary(path, mode, tmp);
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, mode & 0777) == 0;
     size_t done = 0;
@@ -143,16 +222,13 @@ bool FileUtils::writeFileAtomic(const std::string& path, std::string_view bytes,
         else done += static_cast<size_t>(n);
     }
     if (ok) ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
+    // Renamed (or removed) while still locked, so no clean-up takes it meanwhile.
     if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
+    if (!ok) ::unlink(tmp.c_str());
+    if (::close(fd) != 0) ok = false;
+    if (!ok) return false;
     // Make the rename itself durable.
-    size_t slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);

@@ -193,16 +193,22 @@ std::uint8_t Image::alphaAt(int x, int y) const {
 
 std::string Image::encodePng() const {
     if (pixels_.empty()) return {};
+    return encodePngRows(pixels_.data(), width_, height_, false);
+}
+
+std::string Image::encodePngRows(const std::uint8_t* rgba, int width, int height, bool bottomUp) {
+    if (!rgba || width <= 0 || height <= 0) return {};
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(width_);
-    png.height = static_cast<png_uint_32>(height_);
+    png.width = static_cast<png_uint_32>(width);
+    png.height = static_cast<png_uint_32>(height);
     png.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, pixels_.data(), 0, nullptr)) return {};
+    // One pass into a buffer of the largest size the picture can take.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
     std::string out(size, '\0');
-    if (!png_image_write_to_memory(&png, out.data(), &size, 0, pixels_.data(), 0, nullptr)) return {};
+    const png_int_32 stride = (bottomUp ? -1 : 1) * static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(png));
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, rgba, stride, nullptr)) return {};
     out.resize(size);
     return out;
 }

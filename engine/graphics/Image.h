@@ -37,6 +37,8 @@ public:
     int getHeight() const { return height_; }
     Format getFileFormat() const { return format_; }
     const std::vector<std::uint8_t>& getData() const { return pixels_; }
+    // The pixels for changing in place (a texture of the image must then be marked changed).
+    std::vector<std::uint8_t>& getMutableData() { return pixels_; }
     // Alpha of the pixel (x from the left, y from the top); 0 outside.
     std::uint8_t alphaAt(int x, int y) const;
     const std::string& getLastError() const { return error_; }
@@ -45,6 +47,9 @@ public:
     bool saveToFile(const std::string& path) const;
     // The PNG bytes of the picture; empty on failure.
     std::string encodePng() const;
+    // The PNG bytes of width × height RGBA pixels, rows from the top (or from the
+    // bottom, as GL reads them); empty on failure.
+    static std::string encodePngRows(const std::uint8_t* rgba, int width, int height, bool bottomUp);
 
 private:
     bool decodePng(const std::uint8_t* bytes, std::size_t size);

@@ -27,8 +27,19 @@ public:
     // Back-end slot (a GL texture name, for instance); 0 until uploaded.
     unsigned getBackendName() const { return backendName_; }
     void setBackendName(unsigned name) { backendName_ = name; }
+    // Bumped when the image's pixels were changed in place; a back end uploads again
+    // when the version it uploaded differs.
+    void markPixelsChanged() { ++pixelsVersion_; }
+    unsigned getPixelsVersion() const { return pixelsVersion_; }
+    unsigned getUploadedVersion() const { return uploadedVersion_; }
+    void setUploadedVersion(unsigned v) { uploadedVersion_ = v; }
+    // The back end's release of a back-end name, run (on the main thread) when a
+    // texture that has one is destroyed. Set by the back end that makes the names.
+    using BackendRelease = void (*)(unsigned name);
+    static void setBackendRelease(BackendRelease release) { backendRelease_ = release; }
 
     Texture2D() = default;
+    ~Texture2D() override;
 
 private:
     RefPtr<Image> image_;
@@ -36,6 +47,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     unsigned backendName_ = 0;
+    unsigned pixelsVersion_ = 0;
+    unsigned uploadedVersion_ = 0;
+    static BackendRelease backendRelease_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/http/HttpClient.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 
 #include <curl/curl.h>
@@ -205,6 +206,23 @@ struct Transfer {
     }
 };
 
+// The URL without its query, fragment and user information (they may hold secrets).
+std::string urlForLog(const std::string& url) {
+    std::string u = url.substr(0, url.find_first_of("?#"));
+    const auto scheme = u.find("://");
+    const auto hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+    const auto at = u.find('@', hostStart);
+    if (at != std::string::npos && at < u.find('/', hostStart)) u.erase(hostStart, at + 1 - hostStart);
+    return u;
+}
+
+void logFailure(const Job& job, const Outcome& o) {
+    const bool statusSaid = o.error.rfind("HTTP status ", 0) == 0;
+    const std::string status = o.code > 0 && !statusSaid ? " (HTTP status " + std::to_string(o.code) + ")" : "";
+    log("http: %s %s failed: %s%s", job.post ? "POST" : "GET", urlForLog(job.url).c_str(), o.error.c_str(),
+        status.c_str());
+}
+
 }  // namespace
 
 namespace {
@@ -269,6 +287,7 @@ struct HttpClient::Impl {
 
     // ---- client's thread
     void post(const Job& job, Outcome o) {
+        if (!o.succeeded) logFailure(job, o);
         MainThread::instance().post(
             [weak = weakSelf, id = job.id, o = std::move(o)]() mutable { deliver(weak, id, o); },
             job.frame);

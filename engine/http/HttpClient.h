@@ -13,7 +13,8 @@
 //   request->release();  // the client holds its own reference until the completion has run
 //
 // Requests, responses and completions belong to the main thread; only the
-// client's settings may be read from elsewhere.
+// client's settings may be read from elsewhere. Every failed transfer is logged
+// to the engine log as "http: <method> <URL without query> failed: <cause>".
 #include "engine/base/Ref.h"
 
 #include <chrono>

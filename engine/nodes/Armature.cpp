@@ -3,7 +3,9 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/data/Json.h"
+#include "engine/graphics/TextureCache.h"
 #include "engine/nodes/SceneDump.h"
+#include "engine/scene/Renderer.h"
 
 #include <algorithm>
 
@@ -47,6 +49,7 @@ bool ArmatureDataManager::addArmatureData(const std::string& text, const std::st
         if (d.name.empty()) continue;
         auto number = [](const Value& v) { return v.isInt() ? static_cast<float>(v.asInt()) : static_cast<float>(v.asDouble()); };
         d.size = Size(std::max(0.f, number(a["width"])), std::max(0.f, number(a["height"])));
+        d.picture = a["picture"].asString();
         d.frameRate = static_cast<int>(rate);
         for (const Value& m : a["movements"].asArray()) {
             MovementData md;
@@ -177,7 +180,22 @@ bool Armature::initWithName(const std::string& name) {
     data_ = *d;
     setName(name);
     setContentSize(d->size);
+    if (!data_.picture.empty()) {
+        picture_ = TextureCache::instance().addImage(data_.picture);
+        if (!picture_) log("armature: no picture %s for %s", data_.picture.c_str(), name.c_str());
+    }
     return true;
+}
+
+void Armature::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (!picture_ || getDisplayedOpacity() == 0) return;
+    const Size& s = getContentSize();
+    Vertex q[4];
+    makeQuad(q, transform, Rect(0, 0, s.width, s.height), Color4B(getDisplayedColor(), getDisplayedOpacity()));
+    DrawState st;
+    st.texture = picture_.get();
+    st.globalZ = getGlobalZOrder();
+    renderer.drawQuads(st, q, 1);
 }
 
 void Armature::onEnter() {

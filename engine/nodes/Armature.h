@@ -6,12 +6,14 @@
 //     "armatures": [
 //       { "name": "skarn_flat",              // the animation node's name
 //         "width": 200, "height": 300,       // content size (default 0 × 0)
+//         "picture": "skarn_flat.png",       // optional: drawn over the content
 //         "movements": [
 //           { "name": "chuxian", "frames": 30, "loop": false, "blend": 0 } ] } ] }
 //
 // A movement lasts frames / frameRate seconds; "loop" (default false) and "blend"
 // (frames of transition, default 0) are the defaults that play(name, -1, -1) uses.
 // Other members are ignored, so richer exports load as long as these are present.
+#include "engine/graphics/Texture2D.h"
 #include "engine/scene/Node.h"
 
 #include <functional>
@@ -31,6 +33,7 @@ struct MovementData {
 struct ArmatureData {
     std::string name;
     Size size;
+    std::string picture;
     int frameRate = 60;
     std::vector<MovementData> movements;
     const MovementData* findMovement(const std::string& movement) const;
@@ -121,6 +124,7 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
     const char* getDescriptionKind() const override { return "Armature"; }
     std::string getDescriptionDetail() const override;
 
@@ -128,6 +132,7 @@ public:
 
 private:
     ArmatureData data_;  // a copy: forgetting the file leaves the node working
+    RefPtr<Texture2D> picture_;
     ArmatureAnimation animation_;
 };
 

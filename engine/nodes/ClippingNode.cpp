@@ -2,6 +2,7 @@
 
 #include "engine/nodes/SceneDump.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/scene/Renderer.h"
 
 #include <cmath>
 #include <cstdio>
@@ -65,8 +66,29 @@ void ClippingNode::cleanup() {
 
 void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) {
     if (!isVisible()) return;
-    if (stencil_) stencil_->visit(renderer, parentTransform * getNodeToParentTransform(), true);
+    const float z = getGlobalZOrder();
+    renderer.beginStencil(z);
+    if (stencil_ && stencil_->isVisible()) {
+        renderer.noteVisit();
+        const AffineTransform t = parentTransform * getNodeToParentTransform() * stencil_->getNodeToParentTransform();
+        auto* sprite = dynamic_cast<Sprite*>(stencil_.get());
+        Vertex q[4];
+        DrawState st;
+        st.globalZ = z;
+        if (sprite && sprite->getTexture() && alphaThreshold_ < 1.f) {
+            sprite->makePictureQuad(q, t);
+            for (Vertex& v : q) v.color = Color4B::WHITE;
+            st.texture = sprite->getTexture();
+            st.alphaThreshold = alphaThreshold_;
+        } else {
+            const Size& size = stencil_->getContentSize();
+            makeQuad(q, t, Rect(0, 0, size.width, size.height), Color4B::WHITE);
+        }
+        renderer.drawQuads(st, q, 1);
+    }
+    renderer.useStencil(z, inverted_);
     Node::visit(renderer, parentTransform, parentDirty);
+    renderer.endStencil(z);
 }
 
 bool ClippingNode::isPointShown(const Vec2& worldPoint) const {

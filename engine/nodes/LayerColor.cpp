@@ -33,8 +33,14 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     return true;
 }
 
-void LayerColor::draw(Renderer& renderer, const AffineTransform&) {
-    if (getDisplayedOpacity() > 0) renderer.noteDrawCall();
+void LayerColor::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (getDisplayedOpacity() == 0) return;
+    const Size& s = getContentSize();
+    Vertex q[4];
+    makeQuad(q, transform, Rect(0, 0, s.width, s.height), Color4B(getDisplayedColor(), getDisplayedOpacity()));
+    DrawState st;
+    st.globalZ = getGlobalZOrder();
+    renderer.drawQuads(st, q, 1);
 }
 
 std::string LayerColor::getDescriptionDetail() const {

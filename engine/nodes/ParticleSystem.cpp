@@ -5,6 +5,7 @@
 #include "engine/scene/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
@@ -29,7 +30,10 @@ bool ParticleSystem::setTexture(const std::string& file) {
 
 void ParticleSystem::setTotalParticles(int total) {
     total_ = std::max(1, total);
-    if (static_cast<int>(ages_.size()) > total_) ages_.resize(static_cast<std::size_t>(total_));
+    if (static_cast<int>(ages_.size()) > total_) {
+        ages_.resize(static_cast<std::size_t>(total_));
+        particles_.resize(static_cast<std::size_t>(total_));
+    }
 }
 
 void ParticleSystem::stopSystem() { active_ = false; }
@@ -39,6 +43,7 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0;
     emitCarry_ = 0;
     ages_.clear();
+    particles_.clear();
 }
 
 void ParticleSystem::onEnter() {
@@ -54,12 +59,23 @@ void ParticleSystem::onExit() {
 void ParticleSystem::update(float dt) {
     const Ticks step = secondsToTicks(dt);
     const Ticks lifeTicks = std::max<Ticks>(1, secondsToTicks(life));
-    for (Ticks& age : ages_) age += step;
-    ages_.erase(std::remove_if(ages_.begin(), ages_.end(), [&](Ticks a) { return a >= lifeTicks; }), ages_.end());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < ages_.size(); ++i) {
+        Ticks age = ages_[i] + step;
+        if (age >= lifeTicks) continue;
+        Particle p = particles_[i];
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+        ages_[kept] = age;
+        particles_[kept] = p;
+        ++kept;
+    }
+    ages_.resize(kept);
+    particles_.resize(kept);
     if (active_) {
         emitCarry_ += emissionRate * dt;
         while (emitCarry_ >= 1.0 && getParticleCount() < total_) {
-            ages_.push_back(0);
+            emitOne();
             emitCarry_ -= 1.0;
         }
         if (getParticleCount() >= total_) emitCarry_ = 0;
@@ -72,8 +88,82 @@ void ParticleSystem::update(float dt) {
     }
 }
 
-void ParticleSystem::draw(Renderer& renderer, const AffineTransform&) {
-    if (!ages_.empty()) renderer.noteDrawCall();
+float ParticleSystem::motionRandom() {
+    // xorshift64*: small, fast, and apart from the game's random source.
+    std::uint64_t x = motionState_;
+    x ^= x >> 12;
+    x ^= x << 25;
+    x ^= x >> 27;
+    motionState_ = x;
+    std::uint64_t r = x * 0x2545F4914F6CDD1DULL;
+    return static_cast<float>(r >> 40) / static_cast<float>(1u << 23) - 1.f;
+}
+
+void ParticleSystem::emitOne() {
+    Particle p;
+    Vec2 local(posVar.x * motionRandom(), posVar.y * motionRandom());
+    p.position = positionType == PositionType::Free ? getNodeToWorldTransform().apply(local) : local;
+    const float a = (angle + angleVar * motionRandom()) * 3.14159265f / 180.f;
+    const float v = speed + speedVar * motionRandom();
+    p.velocity = Vec2(std::cos(a) * v, std::sin(a) * v);
+    auto vary = [this](const Color4F& c, const Color4F& var) {
+        auto ch = [this](float base, float spread) { return std::clamp(base + spread * motionRandom(), 0.f, 1.f); };
+        return Color4F{ch(c.r, var.r), ch(c.g, var.g), ch(c.b, var.b), ch(c.a, var.a)};
+    };
+    p.start = vary(startColor, startColorVar);
+    p.end = vary(endColor, endColorVar);
+    p.startSize = std::max(0.f, startSize + startSizeVar * motionRandom());
+    p.endSize = endSize < 0 ? p.startSize : endSize;
+    ages_.push_back(0);
+    particles_.push_back(p);
+}
+
+namespace {
+
+// A soft round dot for emitters without a picture.
+Texture2D* dotTexture() {
+    static RefPtr<Texture2D> dot;
+    if (!dot) {
+        constexpr int n = 32;
+        std::vector<std::uint8_t> px(n * n * 4);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+                float a = std::clamp(1.f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+                std::uint8_t* p = &px[static_cast<std::size_t>(y * n + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<std::uint8_t>(a * 255);
+            }
+        dot = Texture2D::createWithImage(Image::createWithRgba(px.data(), n, n), "particle dot");
+    }
+    return dot.get();
+}
+
+std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+}  // namespace
+
+void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (particles_.empty()) return;
+    const float lifeSeconds = std::max(1e-6f, static_cast<float>(ticksToSeconds(std::max<Ticks>(1, secondsToTicks(life)))));
+    const float opacity = getDisplayedOpacity() / 255.f;
+    const bool free = positionType == PositionType::Free;
+    quads_.resize(particles_.size() * 4);
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        const Particle& p = particles_[i];
+        const float t = std::clamp(static_cast<float>(ticksToSeconds(ages_[i])) / lifeSeconds, 0.f, 1.f);
+        const float size = p.startSize + (p.endSize - p.startSize) * t;
+        const Color4B c(channel(p.start.r + (p.end.r - p.start.r) * t), channel(p.start.g + (p.end.g - p.start.g) * t),
+                        channel(p.start.b + (p.end.b - p.start.b) * t),
+                        channel((p.start.a + (p.end.a - p.start.a) * t) * opacity));
+        const Rect r(p.position.x - size / 2, p.position.y - size / 2, size, size);
+        makeQuad(&quads_[i * 4], free ? AffineTransform::identity() : transform, r, c);
+    }
+    DrawState st;
+    st.texture = texture_ ? texture_.get() : dotTexture();
+    st.blend = blendAdditive ? BlendMode::Additive : BlendMode::Normal;
+    st.globalZ = getGlobalZOrder();
+    renderer.drawQuads(st, quads_.data(), particles_.size());
 }
 
 std::string ParticleSystem::getDescriptionDetail() const {

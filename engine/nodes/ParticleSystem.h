@@ -1,11 +1,17 @@
 #pragma once
-// Particle emitters with the presets the game uses. The state a renderer needs
-// is kept (texture, counts, rates, life, gravity, colours, sizes); particles are
-// counted, not placed: each lives exactly `life` seconds, and the emitter emits
-// `emissionRate` particles a second up to the total, for `duration` seconds
-// (kDurationInfinity: forever). Runs only while entered.
+// Particle emitters with the presets the game uses. Each particle lives exactly
+// `life` seconds, and the emitter emits `emissionRate` particles a second up to
+// the total, for `duration` seconds (kDurationInfinity: forever). Particles move
+// (angle, speed, gravity, position spread) and fade from the start to the end
+// colour and size; their draws come from the emitter's own generator, never the
+// game's random source, so drawing effects changes no seeded run. Free particles
+// stay where they were emitted in the scene; relative and grouped ones move with
+// the emitter. Without a texture a soft round dot is drawn. Runs only while entered.
 #include "engine/graphics/Texture2D.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Renderer.h"
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -59,6 +65,15 @@ public:
     void setDuration(float d) { duration = d; }
     void setLife(float l) { life = l; }
     void setPosVar(const Vec2& v) { posVar = v; }
+    // Restarts the emitter's own generator.
+    void setMotionSeed(std::uint64_t seed) { motionState_ = seed * 2 + 1; }
+    struct Particle {
+        Vec2 position;  // scene space (free) or emitter space
+        Vec2 velocity;
+        Color4F start, end;
+        float startSize = 0, endSize = 0;
+    };
+    const std::vector<Particle>& getParticles() const { return particles_; }
 
     void onEnter() override;
     void onExit() override;
@@ -74,7 +89,12 @@ protected:
 
 private:
     RefPtr<Texture2D> texture_;
+    float motionRandom();  // −1..1 from the emitter's generator
+    void emitOne();
     std::vector<Ticks> ages_;
+    std::vector<Particle> particles_;
+    std::vector<Vertex> quads_;
+    std::uint64_t motionState_ = 0x2545F4914F6CDD1DULL;
     Ticks elapsed_ = 0;
     double emitCarry_ = 0;
     int total_ = 0;

@@ -4,6 +4,8 @@
 #include "engine/scene/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <cstdio>
 
 namespace engine {
@@ -57,8 +59,67 @@ void ProgressTimer::setOpacity(std::uint8_t opacity) {
     if (sprite_) sprite_->setOpacity(opacity);
 }
 
-void ProgressTimer::draw(Renderer& renderer, const AffineTransform&) {
-    if (sprite_ && sprite_->getTexture() && percentage_ > 0) renderer.noteDrawCall();
+void ProgressTimer::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (!sprite_ || !sprite_->getTexture() || percentage_ <= 0) return;
+    const Size& size = getContentSize();
+    const Color4B color(sprite_->getDisplayedColor(), static_cast<std::uint8_t>(
+                                                          sprite_->getDisplayedOpacity() * getDisplayedOpacity() / 255));
+    if (color.a == 0) return;
+    std::vector<Vec2> points;  // content space
+    std::vector<std::uint16_t> indices;
+    if (type_ == ProgressTimerType::Bar) {
+        Rect r = getShownRect();
+        points = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()}, {r.getMinX(), r.getMaxY()},
+                  {r.getMaxX(), r.getMaxY()}};
+        indices = {0, 1, 2, 2, 1, 3};
+    } else {
+        // A fan around the midpoint from 12 o'clock, clockwise (counter-clockwise when
+        // reversed), over the corners it passes, to where the sweep ends on the edge.
+        const Vec2 m(midpoint_.x * size.width, midpoint_.y * size.height);
+        const float sign = reverse_ ? -1.f : 1.f;
+        const float sweep = 360.f * percentage_ / 100.f;
+        auto angleOf = [&](const Vec2& p) {
+            float a = std::atan2(sign * (p.x - m.x), p.y - m.y) * 180.f / 3.14159265f;
+            return a < 0 ? a + 360.f : a;
+        };
+        auto edgePoint = [&](float degrees) {
+            const float rad = degrees * 3.14159265f / 180.f;
+            const Vec2 d(sign * std::sin(rad), std::cos(rad));
+            float t = 1e30f;
+            if (d.x > 1e-6f) t = std::min(t, (size.width - m.x) / d.x);
+            if (d.x < -1e-6f) t = std::min(t, -m.x / d.x);
+            if (d.y > 1e-6f) t = std::min(t, (size.height - m.y) / d.y);
+            if (d.y < -1e-6f) t = std::min(t, -m.y / d.y);
+            return Vec2(m.x + d.x * t, m.y + d.y * t);
+        };
+        std::vector<std::pair<float, Vec2>> corners;
+        for (const Vec2& c : {Vec2(size.width, size.height), Vec2(size.width, 0), Vec2(0, 0), Vec2(0, size.height)}) {
+            if (c == m) continue;
+            float a = angleOf(c);
+            if (a > 0 && a < sweep) corners.emplace_back(a, c);
+        }
+        std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        points.push_back(m);
+        points.push_back(edgePoint(0));
+        for (const auto& c : corners) points.push_back(c.second);
+        points.push_back(edgePoint(sweep));
+        for (std::size_t k = 1; k + 1 < points.size(); ++k) {
+            indices.push_back(0);
+            indices.push_back(static_cast<std::uint16_t>(k));
+            indices.push_back(static_cast<std::uint16_t>(k + 1));
+        }
+    }
+    std::vector<Vertex> vertices(points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        Vec2 w = transform.apply(points[k]);
+        Vec2 uv = sprite_->textureCoordAt(points[k]);
+        vertices[k] = Vertex{w.x, w.y, color, uv.x, uv.y};
+    }
+    DrawState st;
+    st.texture = sprite_->getTexture();
+    st.blend = sprite_->isBlendAdditive() ? BlendMode::Additive : BlendMode::Normal;
+    st.globalZ = getGlobalZOrder();
+    renderer.drawTriangles(st, vertices.data(), vertices.size(), indices.data(), indices.size());
 }
 
 std::string ProgressTimer::getDescriptionDetail() const {

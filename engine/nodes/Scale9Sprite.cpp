@@ -58,8 +58,25 @@ std::array<Scale9Sprite::Slice, 9> Scale9Sprite::getSlices() const {
     return out;
 }
 
-void Scale9Sprite::draw(Renderer& renderer, const AffineTransform&) {
-    if (texture_) renderer.noteDrawCall();
+void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (!texture_ || getDisplayedOpacity() == 0) return;
+    const float tw = static_cast<float>(texture_->getPixelsWide());
+    const float th = static_cast<float>(texture_->getPixelsHigh());
+    const Color4B color(getDisplayedColor(), getDisplayedOpacity());
+    Vertex quads[9 * 4];
+    std::size_t n = 0;
+    for (const Slice& s : getSlices()) {
+        if (s.dest.size.width <= 0 || s.dest.size.height <= 0 || s.source.size.width <= 0 ||
+            s.source.size.height <= 0)
+            continue;
+        Rect uv(s.source.origin.x / tw, s.source.origin.y / th, s.source.size.width / tw, s.source.size.height / th);
+        makeQuad(&quads[n * 4], transform, s.dest, color, uv);
+        ++n;
+    }
+    DrawState st;
+    st.texture = texture_.get();
+    st.globalZ = getGlobalZOrder();
+    renderer.drawQuads(st, quads, n);
 }
 
 std::string Scale9Sprite::getDescriptionDetail() const {

@@ -1,4 +1,5 @@
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteBatchNode.h"
 
 #include "engine/base/Log.h"
 #include "engine/graphics/TextureCache.h"
@@ -147,8 +148,59 @@ void Sprite::setAnimationFrame(Ref* frame) {
 
 Ref* Sprite::getAnimationFrame() const { return getSpriteFrame(); }
 
-void Sprite::draw(Renderer& renderer, const AffineTransform&) {
-    if (texture_) renderer.noteDrawCall();
+Vec2 Sprite::textureCoordAt(const Vec2& p) const {
+    if (!texture_) return {};
+    const float tw = static_cast<float>(texture_->getPixelsWide());
+    const float th = static_cast<float>(texture_->getPixelsHigh());
+    // The shown rectangle is centred in the content (trimmed frames).
+    const Size& cs = getContentSize();
+    float fx = rect_.size.width > 0 ? (p.x - (cs.width - rect_.size.width) / 2) / rect_.size.width : 0;
+    float fy = rect_.size.height > 0 ? (p.y - (cs.height - rect_.size.height) / 2) / rect_.size.height : 0;
+    if (flippedX_) fx = 1 - fx;
+    if (flippedY_) fy = 1 - fy;
+    float px, py;
+    if (rotated_) {
+        // Stored turned a quarter: the picture's x runs down the texture, its y to the right.
+        px = rect_.origin.x + fy * rect_.size.height;
+        py = rect_.origin.y + fx * rect_.size.width;
+    } else {
+        px = rect_.origin.x + fx * rect_.size.width;
+        py = rect_.origin.y + (1 - fy) * rect_.size.height;
+    }
+    return {tw > 0 ? px / tw : 0, th > 0 ? py / th : 0};
+}
+
+bool Sprite::makePictureQuad(Vertex q[4], const AffineTransform& t) const {
+    if (!texture_) return false;
+    const Size& cs = getContentSize();
+    const float x0 = (cs.width - rect_.size.width) / 2, y0 = (cs.height - rect_.size.height) / 2;
+    const float x1 = x0 + rect_.size.width, y1 = y0 + rect_.size.height;
+    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+    const Color3B c = getDisplayedColor();
+    const Color4B color(c, getDisplayedOpacity());
+    for (int k = 0; k < 4; ++k) {
+        Vec2 w = t.apply(corners[k]);
+        Vec2 uv = textureCoordAt(corners[k]);
+        q[k].x = w.x;
+        q[k].y = w.y;
+        q[k].color = color;
+        q[k].u = uv.x;
+        q[k].v = uv.y;
+    }
+    return true;
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (!texture_ || getDisplayedOpacity() == 0) return;
+    // Inside a batch the batch draws this sprite.
+    if (dynamic_cast<SpriteBatchNode*>(getParent())) return;
+    Vertex q[4];
+    makePictureQuad(q, transform);
+    DrawState st;
+    st.texture = texture_.get();
+    st.blend = additive_ ? BlendMode::Additive : BlendMode::Normal;
+    st.globalZ = getGlobalZOrder();
+    renderer.drawQuads(st, q, 1);
 }
 
 std::string Sprite::getDescriptionDetail() const {

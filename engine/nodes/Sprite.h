@@ -9,6 +9,7 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Renderer.h"
 
 #include <string>
 #include <vector>
@@ -66,6 +67,11 @@ public:
     void setAnimationFrame(Ref* frame) override;
     Ref* getAnimationFrame() const override;
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
+    // The picture's quad through a transform (bottom left, bottom right, top left,
+    // top right), with the displayed colour and opacity. False without a texture.
+    bool makePictureQuad(Vertex out[4], const AffineTransform& transform) const;
+    // Texture coordinates (0..1) of a point of the content (origin bottom left).
+    Vec2 textureCoordAt(const Vec2& contentPoint) const;
     const char* getDescriptionKind() const override { return "Sprite"; }
     std::string getDescriptionDetail() const override;
 

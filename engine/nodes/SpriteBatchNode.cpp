@@ -44,7 +44,37 @@ void SpriteBatchNode::addChild(Node* child, int localZOrder) {
     Node::addChild(child, localZOrder);
 }
 
-void SpriteBatchNode::draw(Renderer& renderer, const AffineTransform&) { renderer.noteDrawCall(); }
+namespace {
+
+void gatherQuads(Node* node, const AffineTransform& parent, Renderer& renderer, std::vector<Vertex>& out) {
+    for (Node* child : node->getChildren()) {
+        if (!child->isVisible()) continue;
+        renderer.noteVisit();
+        AffineTransform t = parent * child->getNodeToParentTransform();
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        if (sprite && sprite->getTexture() && sprite->getDisplayedOpacity() > 0) {
+            out.resize(out.size() + 4);
+            sprite->makePictureQuad(&out[out.size() - 4], t);
+        }
+        if (child->getChildrenCount() > 0) gatherQuads(child, t, renderer, out);
+    }
+}
+
+}  // namespace
+
+void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentTransform, bool) {
+    if (!isVisible()) return;
+    renderer.noteVisit();
+    sortChildrenIfNeeded();
+    const AffineTransform world = parentTransform * getNodeToParentTransform();
+    quads_.clear();
+    gatherQuads(this, world, renderer, quads_);
+    if (quads_.empty()) return;
+    DrawState st;
+    st.texture = texture_.get();
+    st.globalZ = getGlobalZOrder();
+    renderer.drawQuads(st, quads_.data(), quads_.size() / 4);
+}
 
 std::string SpriteBatchNode::getDescriptionDetail() const {
     return "picture=" + dumpQuote(pictureName_) + " capacity=" + std::to_string(capacity_);

@@ -4,7 +4,10 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/scene/Node.h"
 
+#include "engine/scene/Renderer.h"
+
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -23,7 +26,8 @@ public:
     using Node::addChild;
     void addChild(Node* child, int localZOrder) override;
 
-    void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
+    // Draws every visible sprite of the batch (and their sprite children) in one call.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) override;
     const char* getDescriptionKind() const override { return "SpriteBatchNode"; }
     std::string getDescriptionDetail() const override;
 
@@ -33,6 +37,7 @@ private:
     RefPtr<Texture2D> texture_;
     std::string pictureName_;
     std::size_t capacity_ = kDefaultCapacity;
+    std::vector<Vertex> quads_;  // reused each frame
 };
 
 }  // namespace engine

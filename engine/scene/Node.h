@@ -176,6 +176,10 @@ public:
     virtual void draw(Renderer& renderer, const AffineTransform& worldTransform);
     // The world transform computed in the last visit.
     const AffineTransform& getVisitedTransform() const { return worldTransform_; }
+    // Drawing order across the whole frame: commands of a higher global z come later;
+    // equals keep the tree order (default 0).
+    void setGlobalZOrder(float z) { globalZOrder_ = z; }
+    float getGlobalZOrder() const { return globalZOrder_; }
 
     // ---- schedules (run only while the node runs and is not paused)
     // Per-frame update(dt); a lower priority runs earlier, equals in order of scheduling.
@@ -268,6 +272,7 @@ private:
     float scaleX_ = 1.f;
     float scaleY_ = 1.f;
     float rotation_ = 0.f;
+    float globalZOrder_ = 0.f;
     // Sine and cosine of the rotation they were computed for.
     mutable float trigRotation_ = 0.f;
     mutable float sin_ = 0.f;

@@ -154,7 +154,7 @@ FontLibrary::Metrics FontLibrary::metrics(const std::string& name, float size) {
     return m;
 }
 
-float FontLibrary::shape(Face* f, std::u32string_view run) {
+float FontLibrary::shape(Face* f, std::u32string_view run, std::vector<PlacedGlyph>* glyphs, float penX) {
     if (run.empty()) return 0;
     if (!buffer_) buffer_ = hb_buffer_create();
     auto* buf = static_cast<hb_buffer_t*>(buffer_);
@@ -165,12 +165,57 @@ float FontLibrary::shape(Face* f, std::u32string_view run) {
     hb_shape(f->hb, buf, nullptr, 0);
     unsigned count = 0;
     hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
+    hb_glyph_info_t* info = glyphs ? hb_buffer_get_glyph_infos(buf, nullptr) : nullptr;
     long total = 0;
-    for (unsigned i = 0; i < count; ++i) total += pos[i].x_advance;
+    for (unsigned i = 0; i < count; ++i) {
+        if (glyphs) {
+            PlacedGlyph g;
+            g.face = f;
+            g.glyph = info[i].codepoint;
+            g.x = penX + static_cast<float>(total + pos[i].x_offset) / 64.f;
+            g.y = static_cast<float>(pos[i].y_offset) / 64.f;
+            glyphs->push_back(g);
+        }
+        total += pos[i].x_advance;
+    }
     return static_cast<float>(total) / 64.f;
 }
 
 float FontLibrary::measure(const std::string& name, float size, std::u32string_view text) {
+    return shapeAll(name, size, text, nullptr);
+}
+
+std::vector<FontLibrary::PlacedGlyph> FontLibrary::layoutGlyphs(const std::string& name, float size,
+                                                                std::u32string_view text) {
+    std::vector<PlacedGlyph> glyphs;
+    shapeAll(name, size, text, &glyphs);
+    return glyphs;
+}
+
+bool FontLibrary::renderGlyph(const void* face, unsigned glyph, GlyphBitmap& out) {
+    const auto* f = static_cast<const Face*>(face);
+    if (!f || !f->ft) return false;
+    if (FT_Load_Glyph(f->ft, glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0) return false;
+    const FT_GlyphSlot slot = f->ft->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    out.width = static_cast<int>(bm.width);
+    out.height = static_cast<int>(bm.rows);
+    out.left = slot->bitmap_left;
+    out.top = slot->bitmap_top;
+    out.coverage.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+    for (int y = 0; y < out.height; ++y) {
+        const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+        for (int x = 0; x < out.width; ++x) {
+            unsigned char v = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255
+                                                                   : row[x];
+            out.coverage[static_cast<std::size_t>(y) * out.width + x] = v;
+        }
+    }
+    return true;
+}
+
+float FontLibrary::shapeAll(const std::string& name, float size, std::u32string_view text,
+                            std::vector<PlacedGlyph>* glyphs) {
     const int px = pixelSizeOf(size);
     Face* primary = face(fileForName(name), px);
     if (!primary) return 0;
@@ -196,12 +241,12 @@ float FontLibrary::measure(const std::string& name, float size, std::u32string_v
                 }
         }
         if (pick != current) {
-            if (current) width += shape(current, text.substr(start, i - start));
+            if (current) width += shape(current, text.substr(start, i - start), glyphs, width);
             current = pick;
             start = i;
         }
     }
-    if (current) width += shape(current, text.substr(start));
+    if (current) width += shape(current, text.substr(start), glyphs, width);
     return width;
 }
 

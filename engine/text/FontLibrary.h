@@ -43,6 +43,23 @@ public:
     // the fallbacks. Never fails: unknown glyphs take the font's missing-glyph width.
     float measure(const std::string& name, float size, std::u32string_view text);
 
+    // The glyphs of a run as measure() shapes it: the face (an opaque key that stays
+    // valid for the process), the glyph index and the pen position (x from the
+    // run's start, y up from the baseline).
+    struct PlacedGlyph {
+        const void* face = nullptr;
+        unsigned glyph = 0;
+        float x = 0, y = 0;
+    };
+    std::vector<PlacedGlyph> layoutGlyphs(const std::string& name, float size, std::u32string_view text);
+    // A glyph's coverage picture: width × height bytes, rows from the top; left and
+    // top place it from the pen position (top: baseline to the first row, up).
+    struct GlyphBitmap {
+        int width = 0, height = 0, left = 0, top = 0;
+        std::vector<unsigned char> coverage;
+    };
+    bool renderGlyph(const void* face, unsigned glyph, GlyphBitmap& out);
+
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -51,7 +68,8 @@ private:
     FontLibrary();
     struct Face;
     Face* face(const std::string& file, int pixelSize);
-    float shape(Face* face, std::u32string_view run);
+    float shape(Face* face, std::u32string_view run, std::vector<PlacedGlyph>* glyphs = nullptr, float penX = 0);
+    float shapeAll(const std::string& name, float size, std::u32string_view text, std::vector<PlacedGlyph>* glyphs);
     int pixelSizeOf(float size) const;
 
     void* ft_ = nullptr;  // FT_Library

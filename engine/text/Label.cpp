@@ -3,6 +3,7 @@
 #include "engine/nodes/SceneDump.h"
 #include "engine/scene/Renderer.h"
 #include "engine/text/FontLibrary.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/text/Utf8.h"
 
 #include <cmath>
@@ -184,6 +185,8 @@ void Label::relayout() {
     TextLayout layout = layoutText(text_, fontName_, fontSize_, dimensions_, hAlign_, vAlign_);
     lines_ = std::move(layout.lines);
     lineHeight_ = layout.lineHeight;
+    glyphsBuilt_ = false;
+    glyphQuads_.clear();
     setContentSize(layout.size);
 }
 
@@ -227,8 +230,61 @@ void Label::enableShadow(const Color4B& color, const Size& offset, int blur) {
 
 std::string Label::getFontFile() const { return FontLibrary::instance().fileForName(fontName_); }
 
-void Label::draw(Renderer& renderer, const AffineTransform&) {
-    if (!lines_.empty()) renderer.noteDrawCall();
+void Label::buildGlyphQuads() {
+    glyphsBuilt_ = true;
+    glyphQuads_.clear();
+    FontLibrary& fonts = FontLibrary::instance();
+    GlyphAtlas& atlas = GlyphAtlas::instance();
+    for (const TextLine& line : lines_) {
+        if (line.text.empty()) continue;
+        std::u32string chars = utf8::toCodePoints(line.text);
+        for (char32_t& c : chars)
+            if (c == '\r') c = U' ';
+        for (const FontLibrary::PlacedGlyph& g : fonts.layoutGlyphs(fontName_, fontSize_, chars)) {
+            const GlyphAtlas::Entry& e = atlas.glyph(g.face, g.glyph);
+            if (!e.page) continue;
+            Rect r(line.x + g.x + static_cast<float>(e.left), line.baselineY + g.y + static_cast<float>(e.top - e.height),
+                   static_cast<float>(e.width), static_cast<float>(e.height));
+            glyphQuads_.push_back({e.page, r, e.uv});
+        }
+    }
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (lines_.empty() || getDisplayedOpacity() == 0) return;
+    if (!glyphsBuilt_) buildGlyphQuads();
+    if (glyphQuads_.empty()) return;
+    const Color3B node = getDisplayedColor();
+    const float opacity = getDisplayedOpacity() / 255.f;
+    auto tint = [&](const Color4B& c) {
+        return Color4B(static_cast<std::uint8_t>(c.r * node.r / 255), static_cast<std::uint8_t>(c.g * node.g / 255),
+                       static_cast<std::uint8_t>(c.b * node.b / 255), static_cast<std::uint8_t>(c.a * opacity));
+    };
+    std::vector<Vertex> quads;
+    quads.reserve(glyphQuads_.size() * 4 * (shadow_ ? 2 : 1));
+    DrawState st;
+    st.globalZ = getGlobalZOrder();
+    // Glyphs of one page go out together, the shadow under the text.
+    auto emit = [&](Texture2D* page) {
+        if (quads.empty()) return;
+        st.texture = page;
+        renderer.drawQuads(st, quads.data(), quads.size() / 4);
+        quads.clear();
+    };
+    for (int pass = shadow_ ? 0 : 1; pass < 2; ++pass) {
+        const Color4B color = tint(pass == 0 ? shadowColor_ : textColor_);
+        const Vec2 offset = pass == 0 ? Vec2(shadowOffset_.width, shadowOffset_.height) : Vec2();
+        Texture2D* page = glyphQuads_.front().page;
+        for (const GlyphQuad& g : glyphQuads_) {
+            if (g.page != page) {
+                emit(page);
+                page = g.page;
+            }
+            quads.resize(quads.size() + 4);
+            makeQuad(&quads[quads.size() - 4], transform, Rect(g.rect.origin + offset, g.rect.size), color, g.uv);
+        }
+        emit(page);
+    }
 }
 
 std::string Label::getDescriptionDetail() const {

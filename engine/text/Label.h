@@ -9,6 +9,7 @@
 // Chinese characters (a word wider than the box is cut between characters) and
 // the content size is the box, or (w, lines × line height) when the box height is 0.
 // Line feeds always break lines.
+#include "engine/graphics/Texture2D.h"
 #include "engine/scene/Node.h"
 
 #include <string>
@@ -78,7 +79,15 @@ public:
 
 private:
     void relayout();
+    void buildGlyphQuads();
 
+    struct GlyphQuad {
+        Texture2D* page;
+        Rect rect;  // content space
+        Rect uv;
+    };
+    std::vector<GlyphQuad> glyphQuads_;
+    bool glyphsBuilt_ = false;
     std::string text_;
     std::string fontName_ = "Arial";
     float fontSize_ = 12;

@@ -1,6 +1,7 @@
 #include "engine/ui/TableView.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Renderer.h"
 #include "engine/ui/TouchBinding.h"
 
 #include <algorithm>
@@ -260,6 +261,21 @@ std::string TableView::getDescriptionDetail() const {
                   used_.size(), queue_.size(), o.x, o.y,
                   fillOrder_ == VerticalFillOrder::BottomUp ? "bottom-up" : "top-down");
     return buf;
+}
+
+void TableView::visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) {
+    if (!isVisible()) return;
+    const float z = getGlobalZOrder();
+    renderer.beginStencil(z);
+    Vertex q[4];
+    const Size& s = getContentSize();
+    makeQuad(q, parentTransform * getNodeToParentTransform(), Rect(0, 0, s.width, s.height), Color4B::WHITE);
+    DrawState st;
+    st.globalZ = z;
+    renderer.drawQuads(st, q, 1);
+    renderer.useStencil(z, false);
+    Node::visit(renderer, parentTransform, parentDirty);
+    renderer.endStencil(z);
 }
 
 }  // namespace engine

@@ -111,6 +111,8 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // Cells are drawn clipped to the view's rectangle.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) override;
     const char* getDescriptionKind() const override { return "TableView"; }
     std::string getDescriptionDetail() const override;
 

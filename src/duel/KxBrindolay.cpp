@@ -8,10 +8,10 @@
 #include "src/data/KxUserData.h"
 #include "src/duel/KxBrindolayBar.h"
 #include "src/duel/KxClearBox.h"
-#include "src/duel/KxDuelNodes.h"
 #include "src/duel/KxEndLayer.h"
 #include "src/duel/KxRunnerLayer.h"
 #include "src/media/KxAudioEngine.h"
+#include "src/util/KxNodes.h"
 
 namespace {
 const char* const kRobotKey = "offlineStep";
@@ -25,7 +25,7 @@ bool KxBrindolay::init() {
     if (!engine::Layer::init()) return false;
     mBoxLayer = engine::Layer::create();
     addChild(mBoxLayer, 1);
-    engine::Sprite* base = kxPictureOfSize("nk_db.png", kBoardBaseSize);
+    engine::Sprite* base = kxSprite("nk_db.png", kBoardBaseSize);
     base->setPosition(320, 392);
     mRunnerLayer = KxRunnerLayer::create();
     mRunnerLayer->setBrindolay(this);
@@ -116,7 +116,7 @@ void KxBrindolay::showPeerEndTip() {
         warn->setPosition(side.x, 392.f);
         warn->setRotation(side.rotation);
         mPeerEndTip->addChild(warn);
-        kxPlay(warn, "Animation1");
+        kxPlayMovement(warn, "Animation1");
     }
     mBoxLayer->addChild(mPeerEndTip);
     runAction(engine::Sequence::create(engine::Delay::create(5.f), engine::Call::create([this] { hidePeerEndTip(); })));

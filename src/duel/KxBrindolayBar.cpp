@@ -9,6 +9,7 @@
 #include "src/duel/KxDuelNodes.h"
 #include "src/duel/KxPictures.h"
 #include "src/media/KxAudioEngine.h"
+#include "src/util/KxNodes.h"
 
 namespace {
 const char* const kTipKey = "tipUpdate";
@@ -48,19 +49,19 @@ bool KxBrindolayBar::init() {
         mTipLabels.pushBack(line);
     }
     const std::string skill = KxLocalize::locPictureFile("nk_jn");
-    mSkillButton = kxImageItem(skill, skill, kSkillSize, [this](engine::Ref* sender) { effectOkPressed(sender); });
+    mSkillButton = kxButton(skill, skill, "", kSkillSize, [this](engine::Ref* sender) { effectOkPressed(sender); });
     mSkillButton->setPosition(kSkillPos);
     mSkillButton->setEnabled(false);
     engine::Menu* menu = engine::Menu::create({mSkillButton});
     menu->setPosition(0, 0);
     addChild(menu, 1);
-    mCooldownMask = engine::ProgressTimer::create(kxPictureOfSize("nk_jn_hui.png", kSkillSize));
+    mCooldownMask = engine::ProgressTimer::create(kxSprite("nk_jn_hui.png", kSkillSize));
     mCooldownMask->setType(engine::ProgressTimerType::Radial);
     mCooldownMask->setReverseDirection(true);
     mCooldownMask->setPercentage(100);
     mCooldownMask->setPosition(kSkillPos);
     addChild(mCooldownMask, 1);
-    mSkillBlink = kxPictureOfSize("skill_blink_01.png", kSkillSize);
+    mSkillBlink = kxSprite("skill_blink_01.png", kSkillSize);
     mSkillBlink->setPosition(kSkillPos);
     mSkillBlink->setVisible(false);
     addChild(mSkillBlink, 2);
@@ -148,7 +149,7 @@ void KxBrindolayBar::peerToWin() {
     engine::Node* warn = kxArmature("SKARN_yx_tsk_shan.ExportJson", "SKARN_yx_tsk_shan", kWarnSize);
     warn->setPosition(240, 100);
     addChild(warn);
-    kxPlay(warn, "Animation1");
+    kxPlayMovement(warn, "Animation1");
     warn->runAction(engine::Sequence::create(engine::Delay::create(5.f), engine::RemoveSelf::create(true)));
 }
 

@@ -2,14 +2,15 @@
 
 #include <cstdio>
 
+#include "engine/nodes/Armature.h"
 #include "engine/scene/Actions.h"
 #include "src/data/KxClearData.h"
 #include "src/data/KxLocalize.h"
 #include "src/data/KxUserData.h"
 #include "src/duel/KxBrindolay.h"
-#include "src/duel/KxDuelNodes.h"
 #include "src/duel/KxPictures.h"
 #include "src/media/KxAudioEngine.h"
+#include "src/util/KxNodes.h"
 
 namespace {
 const engine::Size kResultSize(400.f, 300.f);
@@ -49,7 +50,7 @@ bool KxEndLayer::init(int result) {
     engine::Node* animation = kxArmature(look.file, look.armature, kResultSize);
     animation->setPosition(look.x, 650.f);
     addChild(animation);
-    kxPlay(animation, look.movement);
+    kxPlayMovement(animation, look.movement);
     runAction(engine::Sequence::create(engine::Delay::create(1.f), engine::Call::create([this] { afterDelay(); })));
     return true;
 }
@@ -77,7 +78,7 @@ void KxEndLayer::addResult() {
     for (const auto& row : rows) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", row.value);
-        engine::Node* label = kxNumberLabel(text, mGlyphs, kGlyphWidth, kGlyphHeight, first);
+        engine::Node* label = KxDigitLabel::create(text, mGlyphs, kGlyphWidth, kGlyphHeight, first);
         label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         label->setPosition(380.f, row.y);
         addChild(label, row.z);

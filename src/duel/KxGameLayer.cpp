@@ -13,11 +13,11 @@
 #include "src/data/KxLocalize.h"
 #include "src/data/KxRecordMgr.h"
 #include "src/duel/KxBrindolay.h"
-#include "src/duel/KxDuelNodes.h"
 #include "src/lobby/KxMatchScene.h"
 #include "src/media/KxAudioEngine.h"
 #include "src/screens/KxMessageBox.h"
 #include "src/screens/KxMobileLoginScene.h"
+#include "src/util/KxNodes.h"
 
 namespace {
 constexpr float kControllerY = 176.f;
@@ -55,7 +55,7 @@ KxGameLayer* KxGameLayer::create(int kind, int ownCharacter, int peerCharacter) 
 
 bool KxGameLayer::init(int kind, int ownCharacter, int peerCharacter) {
     if (!Layer::init()) return false;
-    engine::Sprite* background = kxPictureOfSize("nk_bg.png", engine::Size(640.f, 1136.f));
+    engine::Sprite* background = kxSprite("nk_bg.png", engine::Size(640.f, 1136.f));
     const engine::Size size = background->getContentSize();
     background->setPosition(size.width / 2, size.height / 2);
     addChild(background);
@@ -82,8 +82,8 @@ void KxGameLayer::setBackInvisible() {
 void KxGameLayer::createBackMenu() {
     if (mBackMenu) return;
     engine::MenuItem* back =
-        kxImageItem(KxLocalize::locPictureFile("youxi_tuichu"), KxLocalize::locPictureFile("youxi_tuichu_hui"),
-                    kBackSize, [this](engine::Ref* sender) { backMenuPressed(sender); });
+        kxButton(KxLocalize::locPictureFile("youxi_tuichu"), KxLocalize::locPictureFile("youxi_tuichu_hui"), "",
+                 kBackSize, [this](engine::Ref* sender) { backMenuPressed(sender); });
     back->setPosition(100, 1080);
     mBackMenu = engine::Menu::create({back});
     mBackMenu->setPosition(0, 0);

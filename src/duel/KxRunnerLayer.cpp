@@ -10,8 +10,8 @@
 #include "src/data/KxLocalize.h"
 #include "src/data/KxPetTables.h"
 #include "src/duel/KxBrindolay.h"
-#include "src/duel/KxDuelNodes.h"
 #include "src/duel/KxPictures.h"
+#include "src/util/KxNodes.h"
 
 namespace {
 const engine::Size kRunnerSize(150.f, 150.f);
@@ -38,8 +38,8 @@ bool KxRunner::init(int type) {
     return true;
 }
 
-void KxRunner::running() { kxPlay(armature, "pao"); }
-void KxRunner::beQuick() { kxPlay(armature, "chong"); }
+void KxRunner::running() { kxPlayMovement(armature, "pao"); }
+void KxRunner::beQuick() { kxPlayMovement(armature, "chong"); }
 
 // ---------------------------------------------------------------- progress bar and flag
 
@@ -47,28 +47,28 @@ KxRunnerSignLayer* KxRunnerSignLayer::create() { return engine::createAutoreleas
 
 bool KxRunnerSignLayer::init() {
     if (!engine::Layer::init()) return false;
-    progressBar = engine::ProgressTimer::create(kxPictureOfSize("nk_jdt_xuet.png", kBarSize));
+    progressBar = engine::ProgressTimer::create(kxSprite("nk_jdt_xuet.png", kBarSize));
     progressBar->setType(engine::ProgressTimerType::Bar);
     progressBar->setMidpoint(engine::Vec2(0, 0));
     progressBar->setBarChangeRate(engine::Vec2(1, 0));
     progressBar->setPercentage(0);
     progressBar->setPosition(0, 0);
     addChild(progressBar);
-    engine::Sprite* cover = kxPictureOfSize("nk_jdt_bl.png", kBarSize);
+    engine::Sprite* cover = kxSprite("nk_jdt_bl.png", kBarSize);
     cover->setPosition(0, 0);
     addChild(cover);
     const std::string flag = KxLocalize::getRegion() == kRegionChinese ? "zhongdian" : "zhongdian_en";
     flagArmature = kxArmature(flag + ".ExportJson", flag, kFlagSize);
     flagArmature->setPosition(200, 5);
     addChild(flagArmature);
-    kxPlay(flagArmature, "zd_jing");
+    kxPlayMovement(flagArmature, "zd_jing");
     return true;
 }
 
 void KxRunnerSignLayer::setSignPos(int hearts) {
     progressBar->setPercentage(std::clamp(static_cast<float>(hearts) / heartsPerPercent, 0.f, 100.f));
     if (hearts > 215 && !flagRaised) {
-        kxPlay(flagArmature, "zd_dong");
+        kxPlayMovement(flagArmature, "zd_dong");
         flagRaised = true;
     }
 }

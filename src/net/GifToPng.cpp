@@ -25,6 +25,7 @@ constexpr uint8_t kKindApplication = 0xFF;
 // Interlace method of the PNGs written in this run: 2 follows the first image.
 int gInterlaceSetting = 2;
 size_t gMemoryLimit = kGifConvertMemoryLimit;
+bool gRunDecoding = true;
 
 struct Rgb {
     uint8_t r, g, b;
@@ -52,7 +53,7 @@ struct GraphicControl {
 
 struct GifImage {
     Rgb map[256];
-    unsigned counts[256];
+    bool used[256];  // the index occurs in the pixels
     int left, top, width, height;
     int transparent;
     bool interlaced;
@@ -122,7 +123,7 @@ struct PngPlan {
     int colorType;
     int interlace;
     bool phys;
-    png_uint_32 physX;
+    png_uint_32 physY;
     bool offs;
     png_int_32 left;
     png_int_32 top;
@@ -162,7 +163,10 @@ private:
     void initLzwDecoder(int minCodeSize);
     void resetLzwTables();
     int decodeLzwByte();
-    int readLzwCode(int width);
+    int decodeLzwCode(int code);
+    inline void addLzwEntry(bool run, size_t start, size_t length);
+    size_t decodeLzwRuns(uint8_t* out, size_t pixels, int mapSize, bool* used, int& failure);
+    inline int readLzwCode(int width);
     int reportReadError(bool partial);
 
     bool reserveBytes(size_t extra);
@@ -191,6 +195,16 @@ private:
         int setCodeSize, codeSize, clearCode, endCode, maxCode, maxCodeSize;
         uint16_t prefix[kLzwTableSize];
         uint16_t suffix[kLzwTableSize];
+        // Where the string of a table entry already stands in the pixels, for
+        // entries made while `generation` held (0 never holds): it is copied
+        // from there instead of walked.
+        uint32_t runStart[kLzwTableSize];
+        uint16_t runLength[kLzwTableSize];
+        uint32_t runGeneration[kLzwTableSize];
+        uint32_t generation;
+        // The string of oldCode as the last code put it in the pixels, when it did.
+        bool lastRunValid;
+        size_t lastRunStart, lastRunLength;
         int stack[kLzwStackSize];
         int sp;
         int firstCode, oldCode;
@@ -409,6 +423,8 @@ void GifConversion::resetLzwTables() {
     d.maxCodeSize = 2 * d.clearCode;
     d.maxCode = d.clearCode + 2;
     d.sp = 0;
+    ++d.generation;
+    d.lastRunValid = false;
 }
 
 void GifConversion::initLzwDecoder(int minCodeSize) {
@@ -429,10 +445,11 @@ void GifConversion::initLzwDecoder(int minCodeSize) {
     d.fresh = true;
     d.sp = 0;
     d.firstCode = d.oldCode = 0;
+    d.lastRunValid = false;
 }
 
 // Takes as many sub-blocks as the code needs; -1 when the data end first.
-int GifConversion::readLzwCode(int width) {
+inline int GifConversion::readLzwCode(int width) {
     Lzw& d = lzw_;
     while (d.bitCount < width) {
         if (d.blockPos < d.blockLen) {
@@ -467,6 +484,29 @@ int GifConversion::decodeLzwByte() {
         if (d.sp > 0) return d.stack[--d.sp];
         code = readLzwCode(d.codeSize);
     }
+    return decodeLzwCode(code);
+}
+
+inline void GifConversion::addLzwEntry(bool run, size_t start, size_t length) {
+    Lzw& d = lzw_;
+    if (d.maxCode >= kLzwTableSize) return;
+    d.prefix[d.maxCode] = uint16_t(d.oldCode);
+    d.suffix[d.maxCode] = uint16_t(d.firstCode);
+    d.runGeneration[d.maxCode] = run && length < 0xFFFF ? d.generation : 0;
+    d.runStart[d.maxCode] = uint32_t(start);
+    d.runLength[d.maxCode] = uint16_t(length);
+    ++d.maxCode;
+    if (d.maxCode >= d.maxCodeSize && d.maxCodeSize < kLzwTableSize) {
+        d.maxCodeSize *= 2;
+        ++d.codeSize;
+    }
+}
+
+// One code, walked through the tables onto the stack: its first value, or a
+// negative number at the end of the data.
+int GifConversion::decodeLzwCode(int code) {
+    Lzw& d = lzw_;
+    d.lastRunValid = false;
     for (;;) {
         if (code < 0) return code;
         if (code == d.clearCode) {
@@ -475,6 +515,7 @@ int GifConversion::decodeLzwByte() {
                 code = readLzwCode(d.codeSize);
             } while (code == d.clearCode);
             if (code < 0) return code;
+            if (code == d.endCode) continue;  // the image data end here
             d.firstCode = d.oldCode = code;
             return code;
         }
@@ -513,19 +554,91 @@ int GifConversion::decodeLzwByte() {
         }
         d.firstCode = d.suffix[code];
         d.stack[d.sp++] = d.firstCode;
-        if (d.maxCode < kLzwTableSize) {
-            d.prefix[d.maxCode] = uint16_t(d.oldCode);
-            d.suffix[d.maxCode] = uint16_t(d.firstCode);
-            ++d.maxCode;
-            if (d.maxCode >= d.maxCodeSize && d.maxCodeSize < kLzwTableSize) {
-                d.maxCodeSize *= 2;
-                ++d.codeSize;
-            }
-        }
+        addLzwEntry(false, 0, 0);
         d.oldCode = incode;
         if (d.sp > 0) return d.stack[--d.sp];
         code = readLzwCode(d.codeSize);
     }
+}
+
+// Decodes up to `pixels` values into out, each a colour of the map; returns how
+// many, with the value that stopped it early (negative at the end of the data)
+// in failure. A code whose string already stands in out is copied from there;
+// any other goes through the tables one value at a time, with the same result.
+size_t GifConversion::decodeLzwRuns(uint8_t* out, size_t pixels, int mapSize, bool* used, int& failure) {
+    Lzw& d = lzw_;
+    size_t i = 0;
+    while (i < pixels) {
+        while (d.sp > 0 && i < pixels) {
+            const int v = d.stack[--d.sp];
+            if (v >= mapSize) {
+                failure = v;
+                return i;
+            }
+            used[v] = true;
+            out[i++] = uint8_t(v);
+        }
+        if (i == pixels) break;
+        int v;
+        bool cleared = d.fresh;
+        if (d.invalid || d.fresh || !gRunDecoding) {
+            v = decodeLzwByte();
+        } else {
+            const int code = readLzwCode(d.codeSize);
+            const size_t room = pixels - i;
+            // The code's string of `length` values now stands at i (as much as fits).
+            auto placed = [&](size_t length) {
+                d.oldCode = code;
+                d.lastRunStart = i;
+                d.lastRunLength = length;
+                d.lastRunValid = length <= room;
+                i += length < room ? length : room;
+            };
+            if (code >= 0 && code < d.clearCode && code < mapSize) {
+                // A colour of its own.
+                d.firstCode = code;
+                addLzwEntry(d.lastRunValid, d.lastRunStart, d.lastRunLength + 1);
+                used[code] = true;
+                out[i] = uint8_t(code);
+                placed(1);
+                continue;
+            }
+            if (code > d.endCode && code < d.maxCode && d.runGeneration[code] == d.generation) {
+                // A string met before: copied from where it stands.
+                const size_t length = d.runLength[code];
+                memcpy(out + i, out + d.runStart[code], length < room ? length : room);
+                d.firstCode = out[d.runStart[code]];
+                addLzwEntry(d.lastRunValid, d.lastRunStart, d.lastRunLength + 1);
+                placed(length);
+                continue;
+            }
+            if (code == d.maxCode && d.maxCode < kLzwTableSize && d.lastRunValid) {
+                // The last string and its own first value.
+                const size_t length = d.lastRunLength + 1;
+                memcpy(out + i, out + d.lastRunStart, d.lastRunLength < room ? d.lastRunLength : room);
+                if (length <= room) out[i + d.lastRunLength] = uint8_t(d.firstCode);
+                d.firstCode = out[d.lastRunStart];
+                addLzwEntry(length <= room, i, length);
+                placed(length);
+                continue;
+            }
+            cleared = code == d.clearCode;
+            v = decodeLzwCode(code);
+        }
+        if (v < 0 || v >= mapSize) {
+            failure = v;
+            return i;
+        }
+        if (cleared && d.sp == 0 && v < d.clearCode) {
+            // The colour after a clear code starts the strings afresh.
+            d.lastRunStart = i;
+            d.lastRunLength = 1;
+            d.lastRunValid = true;
+        }
+        used[v] = true;
+        out[i++] = uint8_t(v);
+    }
+    return i;
 }
 
 bool GifConversion::readGifImageData(int left, int top, int width, int height, int mapSize, const Rgb* map,
@@ -563,7 +676,7 @@ bool GifConversion::readGifImageData(int left, int top, int width, int height, i
     }
     GifImage& img = *e->image;
     memcpy(img.map, map, sizeof(img.map));
-    memset(img.counts, 0, sizeof(img.counts));
+    memset(img.used, 0, sizeof(img.used));
     img.left = left;
     img.top = top;
     img.width = width;
@@ -571,15 +684,11 @@ bool GifConversion::readGifImageData(int left, int top, int width, int height, i
     img.transparent = control_.transparent;
     img.interlaced = interlaced;
 
-    for (size_t i = 0; i < size_t(pixels); ++i) {
-        int v = decodeLzwByte();
-        if (v >= 0 && v < mapSize) {
-            ++img.counts[v];
-            e->bytes[i] = uint8_t(v);
-            continue;
-        }
-        if (v >= mapSize) fprintf(stderr, "gifconv: reference to undefined colormap entry\n");
-        if (i > 0) reportReadError(true);
+    int failure = 0;
+    const size_t decoded = decodeLzwRuns(e->bytes, size_t(pixels), mapSize, img.used, failure);
+    if (decoded < size_t(pixels)) {
+        if (failure >= mapSize) fprintf(stderr, "gifconv: reference to undefined colormap entry\n");
+        if (decoded > 0) reportReadError(true);
         return false;
     }
     e->size = size_t(pixels);
@@ -690,17 +799,17 @@ void GifConversion::planPng(const GifScreen& screen, const GifImage& image, PngP
     memset(&plan, 0, sizeof(plan));
     const Rgb* map = image.map;
     int t = image.transparent;
-    if (t >= 0 && image.counts[t] == 0) t = -1;
+    if (t >= 0 && !image.used[t]) t = -1;
 
     int unused = 0;
     for (int i = 0; i < 256; ++i)
-        if (image.counts[i] == 0) ++unused;
+        if (!image.used[i]) ++unused;
     if (unused > 0) fprintf(stderr, "gifconv: %d unused colors\n", unused);
 
     bool grey = true;
     int highest = 0;
     for (int i = 0; i < 256; ++i) {
-        if (image.counts[i] == 0) continue;
+        if (!image.used[i]) continue;
         if (!isGreyColor(map[i])) grey = false;
         highest = i;
     }
@@ -751,7 +860,8 @@ void GifConversion::planPng(const GifScreen& screen, const GifImage& image, PngP
 
     if (screen.aspect != 0 && screen.aspect != 49) {
         plan.phys = true;
-        plan.physX = png_uint_32(screen.aspect + 15);
+        // The aspect byte gives a pixel's width over its height as (aspect + 15) / 64.
+        plan.physY = png_uint_32(screen.aspect + 15);
     }
     if (image.left > 0 && image.top > 0) {
         plan.offs = true;
@@ -824,7 +934,7 @@ WriteResult GifConversion::writeWithLibpng(const PngPlan* plan, size_t start, si
     png_init_io(png, out);
     png_set_IHDR(png, info, png_uint_32(plan->width), png_uint_32(plan->height), plan->depth, plan->colorType,
                  plan->interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (plan->phys) png_set_pHYs(png, info, plan->physX, 64, PNG_RESOLUTION_UNKNOWN);
+    if (plan->phys) png_set_pHYs(png, info, 64, plan->physY, PNG_RESOLUTION_UNKNOWN);
     if (plan->offs) png_set_oFFs(png, info, plan->left, plan->top, PNG_OFFSET_PIXEL);
     if (plan->bkgd) png_set_bKGD(png, info, &plan->background);
     if (plan->trns) {
@@ -904,6 +1014,8 @@ WriteResult GifConversion::writePngImage(size_t start, size_t imageIndex, FILE* 
 }  // namespace
 
 void gifConvertResetInterlace() { gInterlaceSetting = 2; }
+
+void gifConvertSetRunDecoding(bool on) { gRunDecoding = on; }
 
 void gifConvertSetMemoryLimit(size_t bytes) { gMemoryLimit = bytes ? bytes : kGifConvertMemoryLimit; }
 

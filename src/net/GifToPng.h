@@ -20,3 +20,8 @@ constexpr std::size_t kGifConvertMemoryLimit = std::size_t(1) << 28;
 
 // Tests only: changes that limit (0 restores the default).
 void gifConvertSetMemoryLimit(std::size_t bytes);
+
+// Tests only: off decodes every value through the code tables, one at a time,
+// instead of copying strings that already stand in the pixels (the result is
+// the same; on is the default).
+void gifConvertSetRunDecoding(bool on);

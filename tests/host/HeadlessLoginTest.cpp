@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "tests/support/TestHttpServer.h"
+
 #include "tests/host/PhoneProcess.h"
 #include "tests/host/PhoneServers.h"
 
@@ -37,6 +41,24 @@ TEST(HeadlessLoginTest, FirstStartLogsInSociallyAndTheNextFromTheStoredUser) {
     const auto logins = servers.message().logins();
     ASSERT_EQ(logins.size(), 2u);
     EXPECT_NE(logins[1].find(" CN US -> 0"), std::string::npos) << logins[1];
+}
+
+TEST(HeadlessLoginTest, AFailedTransferIsPrintedBesideTheLogInResult) {
+    PhoneServers world("td-headless-login-fails");
+    ASSERT_NO_FATAL_FAILURE(world.start());
+    std::vector<std::string> env = world.env;
+    testsupport::RefusingPort refusing;
+    const std::string api = refusing.url("/").substr(std::string("http://").size());
+    env.push_back("TD_GAME_API_HOST=" + api.substr(0, api.size() - 1));
+    PhoneProcess phone({TD_HEADLESS_PHONE, "--login", "--data-dir", (world.dir / "phone").string()}, env);
+    EXPECT_NE(phone.finish(kWaitMs), 0) << phone.output();
+    std::string result;
+    std::istringstream lines(phone.output());
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("phone: log-in result") == 0 || line.find("phone: no log-in result") == 0) result = line;
+    EXPECT_NE(result.find("(transfer "), std::string::npos) << phone.output();
+    EXPECT_NE(result.find(" https://" + api), std::string::npos) << result;
+    EXPECT_NE(result.find(" failed: "), std::string::npos) << result;
 }
 
 }  // namespace

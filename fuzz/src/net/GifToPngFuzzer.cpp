@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the GIF to PNG converter. A conversion that reports
-// success must leave a PNG that libpng reads back completely.
+// success must leave a PNG that libpng reads back completely. The converter's
+// diagnostics go to /dev/null (the stderr stream is swapped for the call only,
+// so sanitizer reports, which write to the descriptor, still show).
 #include "src/net/GifToPng.h"
 
 #include <png.h>
@@ -13,6 +15,7 @@
 namespace {
 
 std::string gPath;
+FILE* gQuiet = nullptr;
 
 void checkPng(const char* path) {
     png_image image{};
@@ -40,6 +43,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (fd < 0) abort();
     close(fd);
     gPath = tmpl;
+    gQuiet = fopen("/dev/null", "w");
+    if (!gQuiet) abort();
     atexit([] { unlink(gPath.c_str()); });
     return 0;
 }
@@ -50,6 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size) fwrite(data, 1, size, f);
     fclose(f);
     gifConvertResetInterlace();
-    if (gifConvertPng(gPath.c_str()) == 0) checkPng(gPath.c_str());
+    FILE* loud = stderr;
+    stderr = gQuiet;
+    const int result = gifConvertPng(gPath.c_str());
+    stderr = loud;
+    if (result == 0) checkPng(gPath.c_str());
     return 0;
 }

@@ -36,19 +36,6 @@ Value sampleRecord(int i) {
     return r;
 }
 
-std::vector<std::string> filesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..") names.push_back(n);
-        }
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 }  // namespace
 
 TEST(PropertyListTest, NestedValuesRoundTripByteForByte) {
@@ -252,6 +239,6 @@ TEST(PropertyListTest, FailedWriteLeavesThePreviousFileIntact) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have failed";
     EXPECT_EQ(dir.read("h.plist"), before);
-    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"h.plist"});
+    EXPECT_EQ(testutil::filesIn(dir.path()), std::vector<std::string>{"h.plist"});
     EXPECT_EQ(PropertyList::readDictionary(dir.file("h.plist")), old);
 }

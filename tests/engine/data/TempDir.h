@@ -1,11 +1,28 @@
 #pragma once
 // A fresh temporary folder for one test, removed with everything in it.
+#include <algorithm>
 #include <cstdlib>
+#include <dirent.h>
 #include <string>
+#include <vector>
 
 #include "engine/base/FileUtils.h"
 
 namespace testutil {
+
+// The names in a folder, sorted, without "." and "..".
+inline std::vector<std::string> filesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class TempDir {
 public:

@@ -1,5 +1,6 @@
 #include "engine/http/HttpClient.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestHttpServer.h"
@@ -208,6 +209,39 @@ TEST_F(HttpClientTest, RefusedConnectionFailsWithoutStatus) {
     EXPECT_EQ(o.code, -1);
     EXPECT_FALSE(o.error.empty());
     EXPECT_EQ(o.body, "");
+}
+
+TEST_F(HttpClientTest, FailedTransfersAreLoggedWithoutTheirQuery) {
+    server_.route("/fail", testsupport::reply(500, "broken"));
+    server_.route("/fine", testsupport::reply(200, "ok"));
+    testsupport::RefusingPort refusing;
+    struct Case {
+        std::string url;
+        HttpRequest::Method method;
+        std::string logged;  // empty: no line
+    };
+    const Case cases[] = {
+        {server_.url("/fail?session=s3cret"), HttpRequest::Method::Get, "http: GET " + server_.url("/fail") +
+                                                                             " failed: HTTP status 500"},
+        {refusing.url("/x?code=s3cret#frag"), HttpRequest::Method::Post, "http: POST " + refusing.url("/x") +
+                                                                              " failed: "},
+        {server_.url("/fine?session=s3cret"), HttpRequest::Method::Get, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        engine::LogCapture log;
+        std::optional<Outcome> out;
+        fetch(*client_, request(c.url, &out, c.method), &out);
+        std::string all;
+        for (const auto& line : log.lines()) all += line + "\n";
+        if (c.logged.empty()) {
+            EXPECT_FALSE(log.contains("http: ")) << all;
+        } else {
+            EXPECT_TRUE(log.contains(c.logged)) << all;
+            EXPECT_FALSE(log.contains("s3cret")) << all;
+            EXPECT_FALSE(log.contains("frag")) << all;
+        }
+    }
 }
 
 TEST_F(HttpClientTest, SilentServerFailsAfterTheReadTimeout) {

@@ -295,7 +295,8 @@ TEST_F(GifToPngTest, OffsetsPhysicalSizeAndBackground) {
         }
         const Chunk* phys = findChunk(chunks_, "pHYs");
         ASSERT_NE(nullptr, phys);
-        EXPECT_EQ((std::vector<int>{0, 0, 0, 16, 0, 0, 0, 64, 0}), bytesOf(phys->data));
+        // Aspect byte 1: a pixel is (1 + 15) / 64 as wide as it is high.
+        EXPECT_EQ((std::vector<int>{0, 0, 0, 64, 0, 0, 0, 16, 0}), bytesOf(phys->data));
         ASSERT_NE(nullptr, findChunk(chunks_, "bKGD"));
         EXPECT_EQ(std::vector<int>{3}, bytesOf(chunkData("bKGD")));
         gifConvertResetInterlace();
@@ -478,6 +479,55 @@ TEST_F(GifToPngTest, RandomPicturesMatchPillowsOwnGifDecoding) {
     EXPECT_EQ(40, std::count(out.begin(), out.end(), '\n'));
 }
 
+// Strings copied from the pixels give what decoding value by value gives, for
+// sound and damaged code streams alike.
+TEST_F(GifToPngTest, CopiedStringsDecodeAsValueByValueDecodingDoes) {
+    engine::Random::instance().seed(7);
+    auto draw = [](uint32_t bound) { return int(engine::Random::instance().arc4randomUniform(bound)); };
+    struct Result {
+        int rc;
+        std::string file, diagnostics;
+    };
+    auto run = [&](const Bytes& gif, bool runs) {
+        gifConvertSetRunDecoding(runs);
+        gifConvertResetInterlace();
+        testing::internal::CaptureStderr();
+        const int rc = convert(gif);
+        std::string diagnostics = testing::internal::GetCapturedStderr();
+        gifConvertSetRunDecoding(true);
+        return Result{rc, readFile(path_), diagnostics};
+    };
+    int converted = 0;
+    for (int n = 0; n < 400; ++n) {
+        SCOPED_TRACE(n);
+        const int bits = 2 + draw(7);
+        const int mapBits = std::min(8, bits + draw(3));  // a map larger than the codes' colours, now and then
+        const int w = 1 + draw(90), h = 1 + draw(90);
+        const int used = 1 + draw(uint32_t(1 << bits));
+        Bytes px;
+        int v = draw(uint32_t(used));
+        for (int i = 0; i < w * h; ++i) {
+            if (draw(8) == 0) v = draw(uint32_t(used));  // long runs of one value, now and then another
+            px.push_back(uint8_t(draw(6) ? v : draw(uint32_t(used))));
+        }
+        GifBuilder b;
+        b.screen(w, h, colourMap(1 << mapBits));
+        b.image(ImageSpec().sized(w, h).with(px).code(bits).blocks(1 + draw(255)));
+        Bytes gif = b.trailer().bytes();
+        const size_t dataStart = 13 + 3 * (size_t(1) << mapBits) + 10;
+        for (int k = draw(4); k > 0; --k) gif[dataStart + size_t(draw(uint32_t(gif.size() - dataStart)))] ^= uint8_t(1 + draw(255));
+        if (draw(5) == 0) gif.resize(dataStart + size_t(draw(uint32_t(gif.size() - dataStart))));
+        const Result copied = run(gif, true), walked = run(gif, false);
+        ASSERT_EQ(walked.rc, copied.rc);
+        ASSERT_EQ(walked.diagnostics, copied.diagnostics);
+        if (walked.rc == 0) {
+            ++converted;
+            ASSERT_EQ(walked.file, copied.file);
+        }
+    }
+    EXPECT_GT(converted, 100);
+}
+
 TEST_F(GifToPngTest, InterlacingFollowsTheFirstConversionOfTheRun) {
     const int w = 5, h = 11;
     Bytes px = patternPixels(w, h, 4);
@@ -549,6 +599,34 @@ TEST_F(GifToPngTest, FrameWhoseDataEndEarlyIsDroppedAndReadingGoesOn) {
     Decoded d = convertOk(b.trailer().bytes());
     EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("partial data of a broken image"));
     EXPECT_EQ((std::vector<int>{3, 0, 3}), d.pixels);
+}
+
+TEST_F(GifToPngTest, AnEndCodeRightAfterAClearCodeEndsTheImageData) {
+    // Minimum code size 3 (clear code 8, end code 9, four-bit codes) with a map of
+    // 16 colours, so the end code would fit the map as a colour.
+    struct Case {
+        const char* name;
+        int width;
+        Bytes codes;  // packed four-bit codes
+    } cases[] = {
+        {"clear, end", 1, {0x98}},
+        {"clear, 1, clear, end", 2, {0x18, 0x98}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GifBuilder b;
+        b.screen(4, 1, colourMap(16));
+        b.image(ImageSpec().sized(3, 1).with(Bytes{3, 0, 3}).code(3));
+        Bytes frame{',', 0, 0, 0, 0, uint8_t(c.width), 0, 1, 0, 0, 3, uint8_t(c.codes.size())};
+        frame.insert(frame.end(), c.codes.begin(), c.codes.end());
+        frame.push_back(0);
+        b.raw(frame);
+        testing::internal::CaptureStderr();
+        Decoded d = convertOk(b.trailer().bytes());
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ((std::vector<int>{3, 0, 3}), d.pixels) << "the broken frame is dropped";
+        gifConvertResetInterlace();
+    }
 }
 
 TEST_F(GifToPngTest, StreamWithoutLeadingClearCodeDecodes) {

@@ -1,0 +1,102 @@
+// The headless phone's pictures of the screens, and its picture options.
+#include "host/ScreenPictures.h"
+
+#include "engine/graphics/Image.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/render/GLContext.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "host/PhoneOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace phone {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> filesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ScreenPicturesTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("td-screens-" + std::to_string(::getpid()));
+    void SetUp() override {
+        ASSERT_NE(engine::gl::Context::get(), nullptr);
+        fs::remove_all(dir);
+        engine::Director::instance().reset();
+        engine::Director::instance().setFrameSize(64, 114);
+        std::string error;
+        ASSERT_TRUE(chooseRenderer("", true, error)) << error;
+    }
+    void TearDown() override {
+        engine::Director::instance().reset();
+        engine::Director::instance().setRenderer(nullptr);
+        fs::remove_all(dir);
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::instance().step(1.0 / 60);
+    }
+};
+
+TEST_F(ScreenPicturesTest, APictureFollowsEachSceneChangeAndDialogAndOneEndsTheRun) {
+    ScreenPictures pictures(dir.string());
+    pictures.start();
+    engine::Scene* first = engine::Scene::create();
+    first->addChild(engine::LayerColor::create(engine::Color4B(255, 0, 0, 255)));
+    engine::Director::instance().runWithScene(first);
+    steps(ScreenPictures::kSettleFrames + 2);
+    ASSERT_EQ(filesIn(dir), (std::vector<std::string>{"001-engine__Scene.png"}));
+
+    // A dialog over the scene.
+    first->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 255, 255), 320, 320), 8);
+    steps(ScreenPictures::kSettleFrames + 2);
+    // The next scene: its own layers are part of it, not dialogs.
+    engine::Scene* second = engine::Scene::create();
+    second->addChild(engine::LayerColor::create(engine::Color4B(0, 255, 0, 255)));
+    engine::Director::instance().replaceScene(second);
+    steps(3);
+    pictures.finish();
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"001-engine__Scene.png", "002-dialog-engine__LayerColor.png",
+                                                       "003-engine__Scene.png", "004-final.png"}));
+    engine::Image* dialog = engine::Image::createWithFile((dir / "002-dialog-engine__LayerColor.png").string());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getWidth(), 64);
+    EXPECT_EQ(dialog->getHeight(), 114);
+    const std::uint8_t* bottomLeft = &dialog->getData()[(110 * 64 + 5) * 4];
+    EXPECT_EQ(bottomLeft[2], 255);  // the dialog covers the bottom left
+    engine::Image* last = engine::Image::createWithFile((dir / "004-final.png").string());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getData()[(57 * 64 + 32) * 4 + 1], 255);
+}
+
+TEST(PictureOptionsTest, PictureOptionsLandInTheirFieldsAndBadOnesAreRefused) {
+    auto parse = [](std::vector<const char*> args, PhoneOptions& o, std::string& error) {
+        args.insert(args.begin(), "headless_phone");
+        return parseOptions(static_cast<int>(args.size()), args.data(), o, error);
+    };
+    PhoneOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--duel", "--screens", "/tmp/s", "--capture", "/tmp/c.jpg", "--renderer", "gles2"}, o, error));
+    EXPECT_EQ(o.screensDir, "/tmp/s");
+    EXPECT_EQ(o.captureFile, "/tmp/c.jpg");
+    EXPECT_EQ(o.renderer, "gles2");
+    for (std::vector<const char*> bad : {std::vector<const char*>{"--renderer", "vulkan"}, {"--screens"}, {"--capture"}}) {
+        PhoneOptions p;
+        EXPECT_FALSE(parse(bad, p, error)) << bad[0];
+    }
+    EXPECT_NE(usage().find("--screens"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace phone
