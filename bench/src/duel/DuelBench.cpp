@@ -3,7 +3,10 @@
 // race track walking, the skill bar ticking and the tips changing.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "engine/base/Random.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "src/data/KxClearData.h"
@@ -33,9 +36,8 @@ KxGameLayer* newDuel() {
     return layer;
 }
 
-void BM_DuelFrame(benchmark::State& state) {
+void duelFrames(benchmark::State& state) {
     engine::Director& d = engine::Director::instance();
-    d.reset();
     engine::Random::instance().seed(11);
     KxGameLayer* layer = newDuel();
     int frames = 0, skill = 5;
@@ -59,8 +61,30 @@ void BM_DuelFrame(benchmark::State& state) {
     }
     state.counters["effect frames %"] =
         benchmark::Counter(all ? 100.0 * static_cast<double>(withEffects) / static_cast<double>(all) : 0);
-    d.reset();
+}
+
+void BM_DuelFrame(benchmark::State& state) {
+    engine::Director::instance().reset();
+    duelFrames(state);
+    engine::Director::instance().reset();
 }
 BENCHMARK(BM_DuelFrame);
+
+// The same frame drawn by the GLES2 back end into its off-screen framebuffer.
+void BM_DuelFrameGL(benchmark::State& state) {
+    engine::Director& d = engine::Director::instance();
+    d.reset();
+    std::unique_ptr<engine::GLRenderer> gl = engine::GLRenderer::create();
+    if (!gl) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    d.setFrameSize(640, 1136);
+    std::unique_ptr<engine::Renderer> previous = d.setRenderer(std::move(gl));
+    duelFrames(state);
+    d.reset();
+    d.setRenderer(std::move(previous));
+}
+BENCHMARK(BM_DuelFrameGL);
 
 }  // namespace
