@@ -32,8 +32,13 @@ public:
         peerQuit = true;
         say("match: the opponent hung up");
     }
+    void onPeerMessage(const std::string& message) override {
+        peerMessage = true;
+        say("match: opponent's message " + message);
+    }
     int result = -1;
     bool peerQuit = false;
+    bool peerMessage = false;
 };
 
 // Takes the newest frame of one direction; true when one was waiting.
@@ -74,10 +79,26 @@ int runMatch(PindrokeApplication& app, const MatchOptions& options) {
     runFramesUntil(app, options.timeoutSeconds, [&] {
         ownFrame = ownFrame || takeFrame(bridge, true, "own camera");
         peerFrame = peerFrame || takeFrame(bridge, false, "opponent");
-        return ownFrame && peerFrame;
+        return (ownFrame && peerFrame) || watch.peerQuit;
     });
     int rc = ownFrame && peerFrame ? 0 : 1;
-    if (caller) {
+    // The opponent's picture, as the history keeps it.
+    const std::string shot = "match-opponent.png";
+    if (peerFrame && module->getPeerVideoFrame(1, shot)) {
+        say("match: opponent picture saved at " + module->getShotPathWithName(shot));
+    }
+    // A game message each way: the network library found the opponent of the call.
+    module->sendGameServerMsgToPeer("hello from user " + module->getUid());
+    if (!runFramesUntil(app, options.timeoutSeconds, [&] { return watch.peerMessage || watch.peerQuit; }) ||
+        !watch.peerMessage) {
+        say("match: no message from the opponent");
+        rc = 1;
+    }
+    if (watch.peerQuit) {
+        // The call ended on the other side (it hung up, or its phone vanished): this side is done.
+        say("match: the call ended on the other side");
+        rc = 0;
+    } else if (caller) {
         // Long enough for the other side to see frames too.
         runFramesUntil(app, 2.0, [] { return false; });
         module->disconnectPeer();

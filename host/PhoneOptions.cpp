@@ -94,6 +94,17 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
     t.count("--leave-at", o.leaveAt, 0, kMaxCount, duel, "a live duel: the phone leaves at this second (0: never)");
     t.count("--speed", o.speed, 1, 16, duel, "frames paced to the wall clock run this many times faster");
 
+    const char* shell = "Stand-in shell";
+    t.count("--version-result", o.versionResult, INT_MIN, INT_MAX, shell,
+            "the version check's answer: 0 up to date, 1 update offered, 2 update required, other values as the "
+            "phone would pass them");
+    app.add_option("--recorded-video-seconds", o.recordedVideoSeconds,
+                   "how long a recorded opponent's video plays before it reports its end (negative: never)")
+        ->type_name("S")
+        ->check(CLI::Range(-1.0, 3600.0))
+        ->capture_default_str()
+        ->group(shell);
+
     const char* pictures = "Pictures";
     app.add_option("--renderer", o.renderer, "the drawing back end (default: gles2 with --screens or --capture, else null)")
         ->type_name("null|gles2")

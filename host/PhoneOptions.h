@@ -35,6 +35,9 @@ struct PhoneOptions {
     bool idle = false;     // the player makes no move
     long leaveAt = 0;      // live: the phone leaves the duel at this second (0: never)
     long speed = 1;        // live or realtime: frames run this many times faster than the wall clock
+    // The stand-in shell, as the phone plays it.
+    long versionResult = 0;            // the version check's answer
+    double recordedVideoSeconds = 20;  // a recorded opponent's video plays this long (negative: no end)
     // Pictures: the drawing back end and pictures of the screens.
     std::string renderer;    // "null" or "gles2"; empty: gles2 when pictures are asked for
     std::string screensDir;  // a PNG after each scene change and dialog, and at the end

@@ -1,9 +1,12 @@
 #include "host/PhoneShell.h"
 
+#include "host/PhoneOptions.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/FileUtils.h"
 #include "engine/jni/Jni.h"
 #include "shell/ShellJvm.h"
 
@@ -51,6 +54,11 @@ std::string PhoneShell::gameLibrary() {
     return env && *env ? env : TD_GAME_LIBRARY;
 }
 
+std::vector<std::string> PhoneShell::properties(const PhoneOptions& options) {
+    return {"-Dtileduel.phone.versionResult=" + std::to_string(options.versionResult),
+            "-Dtileduel.phone.botVideoSeconds=" + std::to_string(options.recordedVideoSeconds)};
+}
+
 bool PhoneShell::jvmSupported() {
 #ifdef TD_PHONE_SANITIZED
     return false;
@@ -68,6 +76,8 @@ bool PhoneShell::start(bool withShell, const std::vector<std::string>& jvmOption
     shell::JvmSettings settings;
     settings.options.push_back(kHeapLimit);  // the caller's options may set another
     settings.options.insert(settings.options.end(), jvmOptions.begin(), jvmOptions.end());
+    // The shell keeps screenshots in the writable folder.
+    settings.options.push_back("-Dtileduel.phone.writableDir=" + engine::FileUtils::instance().writablePath());
     settings.nativeLibrary = gameLibrary();
     if (!shell::startJvm(settings)) {
         std::fprintf(stderr, "headless phone: the JVM with the shell could not be started\n");
@@ -89,6 +99,11 @@ bool PhoneShell::start(bool withShell, const std::vector<std::string>& jvmOption
 
 bool PhoneShell::playHeadlessPhone() {
     return engine::Jni::callStaticVoid("tileduel/shell/HeadlessPhone", "install", "()V");
+}
+
+bool PhoneShell::stop() {
+    if (!running_) return true;
+    return engine::Jni::callStaticBoolean("tileduel/shell/HeadlessPhone", "shutdown", "()Z");
 }
 
 std::size_t PhoneShell::printNewCalls(long frame) {

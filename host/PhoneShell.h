@@ -8,6 +8,8 @@
 
 namespace phone {
 
+struct PhoneOptions;
+
 class PhoneShell {
 public:
     // Starts the JVM; false (with a message on stderr) when it cannot be made.
@@ -17,11 +19,16 @@ public:
     bool running() const { return running_; }
     // Makes the shell play the phone of the log-in (version check, social log-in, message server).
     bool playHeadlessPhone();
+    // The process is ending: stops the shell's threads (camera, message server, callbacks); true when they stopped.
+    bool stop();
     // Prints the shell calls made since the last print, one line each; returns how many.
     std::size_t printNewCalls(long frame);
     std::size_t callsPrinted() const { return printed_; }
     // Anything the shell reported as failed (library load, native calls).
     std::string errors() const;
+
+    // The JVM properties that set the shell's answers from the phone's options.
+    static std::vector<std::string> properties(const PhoneOptions& options);
 
     // The game's library: $TD_GAME_LIBRARY, else the one built beside this program.
     static std::string gameLibrary();

@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
             rc = host::runPeer({static_cast<int>(options.messages), 30.0});
         } else {
             phone::PhoneShell shell;
-            std::vector<std::string> jvm;
+            std::vector<std::string> jvm = phone::PhoneShell::properties(options);
             if (!options.authCode.empty()) jvm.push_back("-Dtileduel.phone.authCode=" + options.authCode);
             if (!shell.start(true, jvm) || !shell.running() || !shell.playHeadlessPhone()) endRun(1);
             host::LoginOptions login{static_cast<int>(options.provider), 30.0, nullptr};
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
         return rc;
     }
     phone::PhoneShell shell;
-    if (!shell.start(options.withShell)) endRun(1);
+    if (!shell.start(options.withShell, phone::PhoneShell::properties(options))) endRun(1);
 
     PindrokeApplication app;
     if (!options.language.empty()) app.setDeviceLanguageCode(options.language);
@@ -175,6 +175,11 @@ int main(int argc, char** argv) {
             app.enterForeground();
             shell.printNewCalls(frame);
         }
+    }
+    if (d.isEnded()) {
+        // The application ended the process (after an update was opened): the shell's threads stop first.
+        std::printf("headless phone: the application ended the process%s\n",
+                    shell.stop() ? "; the shell's threads stopped" : "; the shell's threads did not stop in time");
     }
     const std::string errors = shell.errors();
     if (!errors.empty()) std::printf("shell errors:\n%s\n", errors.c_str());

@@ -1,6 +1,9 @@
-// The stand-in network library: one opponent over TCP on loopback, or a test
-// mode without sockets. One thread of its own accepts or connects, reads the
-// opponent's messages and calls the listener; senders write on their own thread.
+// The stand-in network library: the opponent of the current video call through
+// the message server's relay, one fixed opponent over TCP on loopback, or a
+// test mode without sockets. One thread of its own connects or accepts, reads
+// the opponent's messages and calls the listener, and writes the queued sends.
+#include "netlib/kxnetwork.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -8,10 +11,9 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -21,24 +23,29 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
-#include "netlib/kxnetwork.h"
 #include "netlib/kxnetwork_test.h"
 
 #define KX_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kHandle = 1;
-constexpr int kRetryMs = 100;        // pause between connection attempts
-constexpr int kSendTimeoutSec = 10;  // a peer that reads nothing for this long is dropped
+constexpr int kRetryMs = 100;    // pause between connection attempts
+constexpr int kLingerMs = 2000;  // how long an ended call still writes what was queued
+constexpr std::size_t kDefaultQueueLimit = std::size_t{64} << 20;
+constexpr std::size_t kMaxHandshakeLine = 256;
 
 struct Endpoint {
     std::string host;
     std::string port;
     bool valid() const { return !host.empty() && !port.empty(); }
+    bool operator==(const Endpoint&) const = default;
 };
 
 Endpoint parseEndpoint(const char* text) {
@@ -92,8 +99,31 @@ int boundPort(int fd) {
 void prepareConnection(int fd) {
     const int yes = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    timeval timeout{kSendTimeoutSec, 0};
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+}
+
+bool sendAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::vector<std::string> splitDrops(const char* text) {
+    std::vector<std::string> out;
+    if (text == nullptr) return out;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const auto bar = rest.find('|');
+        const std::string_view part = rest.substr(0, bar);
+        if (!part.empty()) out.emplace_back(part);
+        if (bar == std::string_view::npos) break;
+        rest.remove_prefix(bar + 1);
+    }
+    return out;
 }
 
 // Reassembles length-prefixed messages from the byte stream of one connection.
@@ -104,8 +134,8 @@ public:
     bool next(std::string& out, bool& bad) {
         if (buffer_.size() - start_ < 4) return false;
         const auto* p = reinterpret_cast<const unsigned char*>(buffer_.data() + start_);
-        const std::uint32_t len = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 |
-                                  std::uint32_t{p[2]} << 8 | p[3];
+        const std::uint32_t len =
+            std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
         if (len > KX_MAX_MESSAGE_BYTES) {
             bad = true;
             return false;
@@ -131,6 +161,18 @@ private:
     std::string buffer_;
     std::size_t start_ = 0;
 };
+
+std::string frameOf(const void* data, int length) {
+    const auto len = static_cast<std::uint32_t>(length);
+    std::string out;
+    out.reserve(4 + static_cast<std::size_t>(length));
+    out.push_back(static_cast<char>(len >> 24));
+    out.push_back(static_cast<char>(len >> 16));
+    out.push_back(static_cast<char>(len >> 8));
+    out.push_back(static_cast<char>(len));
+    out.append(static_cast<const char*>(data), static_cast<std::size_t>(length));
+    return out;
+}
 
 class Library {
 public:
@@ -161,46 +203,24 @@ public:
             return KX_SEND_BAD_ARGUMENT;
         }
         ensureStarted();
-        std::lock_guard<std::mutex> lock(connMutex_);
-        if (testMode_) {
-            if (!testConnected_) return KX_SEND_NO_PEER;
-            sent_.emplace_back(static_cast<const char*>(data), static_cast<std::size_t>(length));
-            return KX_SEND_OK;
-        }
-        if (connFd_ < 0 || connBroken_) return KX_SEND_NO_PEER;
-        const std::uint32_t len = static_cast<std::uint32_t>(length);
-        unsigned char header[4] = {static_cast<unsigned char>(len >> 24), static_cast<unsigned char>(len >> 16),
-                                   static_cast<unsigned char>(len >> 8), static_cast<unsigned char>(len)};
-        iovec parts[2] = {{header, 4}, {const_cast<void*>(data), static_cast<std::size_t>(length)}};
-        std::size_t total = 4 + static_cast<std::size_t>(length);
-        std::size_t done = 0;
-        while (done < total) {
-            // Skip what was written already.
-            iovec rest[2];
-            int count = 0;
-            std::size_t skip = done;
-            for (const iovec& part : parts) {
-                if (skip >= part.iov_len) {
-                    skip -= part.iov_len;
-                    continue;
-                }
-                rest[count++] = {static_cast<char*>(part.iov_base) + skip, part.iov_len - skip};
-                skip = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            const bool available = testMode_ ? testConnected_ : fixed_ ? connected_ : callActive_;
+            if (!available) return KX_SEND_NO_PEER;
+            if (dropped(data, length)) {
+                ++droppedCount_;
+                return KX_SEND_OK;
             }
-            msghdr msg{};
-            msg.msg_iov = rest;
-            msg.msg_iovlen = static_cast<std::size_t>(count);
-            const ssize_t n = sendmsg(connFd_, &msg, MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                // A half-sent message must not look whole: end the connection; the
-                // library's thread notices and closes it.
-                connBroken_ = true;
-                shutdown(connFd_, SHUT_RDWR);
-                return KX_SEND_FAILED;
+            if (testMode_) {
+                sent_.emplace_back(static_cast<const char*>(data), static_cast<std::size_t>(length));
+                return KX_SEND_OK;
             }
-            done += static_cast<std::size_t>(n);
+            const std::size_t size = 4 + static_cast<std::size_t>(length);
+            if (queuedBytes_ + size > queueLimit_) return KX_SEND_FAILED;
+            outbox_.push_back({frameOf(data, length), fixed_ ? 0 : callGen_});
+            queuedBytes_ += size;
         }
+        wake();
         return KX_SEND_OK;
     }
 
@@ -211,6 +231,56 @@ public:
         endpointsSet_ = true;
     }
 
+    void setCall(const char* server, const char* user, const char* session, const char* peer) {
+        ensureStarted();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (fixed_ || testMode_) return;
+            const Endpoint relay = parseEndpoint(server);
+            const std::string u = user ? user : "", s = session ? session : "", p = peer ? peer : "";
+            if (!relay.valid() || u.empty() || p.empty()) {
+                if (!callActive_) return;
+                callActive_ = false;
+                ++callGen_;
+            } else {
+                if (callActive_ && relay == relay_ && u == user_ && s == session_ && p == peer_) return;
+                relay_ = relay;
+                user_ = u;
+                session_ = s;
+                peer_ = p;
+                callActive_ = true;
+                ++callGen_;
+            }
+        }
+        wake();
+    }
+
+    void setQueueLimit(int bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queueLimit_ = bytes > 0 ? static_cast<std::size_t>(bytes) : kDefaultQueueLimit;
+    }
+
+    int queuedBytes() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return static_cast<int>(std::min<std::size_t>(queuedBytes_, 0x7fffffff));
+    }
+
+    bool waitSent(int timeoutMs) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return sentAll_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return queuedBytes_ == 0; });
+    }
+
+    void setDrop(const char* texts) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        drops_ = splitDrops(texts);
+        dropsSet_ = true;
+    }
+
+    int droppedCount() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return droppedCount_;
+    }
+
     int listenPort() {
         ensureStarted();
         std::lock_guard<std::mutex> lock(mutex_);
@@ -218,16 +288,15 @@ public:
     }
 
     bool isConnected() {
-        std::lock_guard<std::mutex> lock(connMutex_);
-        return testMode_ ? testConnected_ : connFd_ >= 0 && !connBroken_;
+        std::lock_guard<std::mutex> lock(mutex_);
+        return testMode_ ? testConnected_ : connected_;
     }
 
     bool waitConnected(int timeoutMs) {
         ensureStarted();
-        std::unique_lock<std::mutex> lock(connMutex_);
-        return connChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-            return testMode_ ? testConnected_ : connFd_ >= 0 && !connBroken_;
-        });
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return testMode_ ? testConnected_ : connected_; });
     }
 
     void shutdownLibrary() {
@@ -240,32 +309,44 @@ public:
         wake();
         if (worker.joinable()) worker.join();
         std::lock_guard<std::mutex> lock(mutex_);
-        closeAll();
+        if (listenFd_ >= 0) close(listenFd_);
+        listenFd_ = -1;
+        listenPort_ = -1;
         record_ = nullptr;
         started_ = false;
         stopping_ = false;
         endpointsSet_ = false;
+        fixed_ = false;
         listenSetting_.clear();
         connectSetting_.clear();
         injected_.clear();
         delivering_ = 0;
-        std::lock_guard<std::mutex> conn(connMutex_);
         testMode_ = false;
         testConnected_ = false;
         sent_.clear();
+        connected_ = false;
+        callActive_ = false;
+        ++callGen_;
+        outbox_.clear();
+        queuedBytes_ = 0;
+        sentAll_.notify_all();
+        queueLimit_ = kDefaultQueueLimit;
+        drops_.clear();
+        dropsSet_ = false;
+        droppedCount_ = 0;
     }
 
     void setTestMode(bool on) {
-        std::lock_guard<std::mutex> lock(connMutex_);
+        std::lock_guard<std::mutex> lock(mutex_);
         testMode_ = on;
     }
 
     void setTestConnected(bool connected) {
         {
-            std::lock_guard<std::mutex> lock(connMutex_);
+            std::lock_guard<std::mutex> lock(mutex_);
             testConnected_ = connected;
         }
-        connChanged_.notify_all();
+        changed_.notify_all();
     }
 
     int inject(const void* data, int length) {
@@ -286,12 +367,12 @@ public:
     }
 
     int sentCount() {
-        std::lock_guard<std::mutex> lock(connMutex_);
+        std::lock_guard<std::mutex> lock(mutex_);
         return static_cast<int>(sent_.size());
     }
 
     int takeSent(void* buffer, int capacity) {
-        std::lock_guard<std::mutex> lock(connMutex_);
+        std::lock_guard<std::mutex> lock(mutex_);
         if (sent_.empty()) return -1;
         const std::string message = std::move(sent_.front());
         sent_.pop_front();
@@ -302,8 +383,28 @@ public:
     }
 
 private:
+    struct Outgoing {
+        std::string bytes;  // the length header and the message
+        std::uint64_t gen;  // the call it was sent in (0 with fixed endpoints)
+    };
+
     Library() {
         if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe_[0] = wakePipe_[1] = -1;
+    }
+
+    // With mutex_ held: bytes written or lost.
+    void unqueue(std::size_t bytes) {
+        queuedBytes_ -= bytes;
+        if (queuedBytes_ == 0) sentAll_.notify_all();
+    }
+
+    // With mutex_ held.
+    bool dropped(const void* data, int length) const {
+        const std::string_view bytes(static_cast<const char*>(data), static_cast<std::size_t>(length));
+        for (const auto& d : drops_) {
+            if (bytes.find(d) != std::string_view::npos) return true;
+        }
+        return false;
     }
 
     void ensureStarted() {
@@ -316,13 +417,11 @@ private:
             listenSetting_ = l ? l : "";
             connectSetting_ = c ? c : "";
         }
+        if (!dropsSet_) drops_ = splitDrops(std::getenv("KXNET_DROP_SENT"));
         listen_ = parseEndpoint(listenSetting_.c_str());
         connect_ = parseEndpoint(connectSetting_.c_str());
-        bool test;
-        {
-            std::lock_guard<std::mutex> conn(connMutex_);
-            test = testMode_;
-        }
+        fixed_ = listen_.valid() || connect_.valid();
+        const bool test = testMode_;
         if (!test && listen_.valid()) {
             listenFd_ = openSocket(listen_, true);
             listenPort_ = listenFd_ >= 0 ? boundPort(listenFd_) : -1;
@@ -341,97 +440,237 @@ private:
         }
     }
 
-    // Called with mutex_ held, after the thread has ended.
-    void closeAll() {
-        if (listenFd_ >= 0) close(listenFd_);
-        listenFd_ = -1;
-        listenPort_ = -1;
-        setConnection(-1);
-    }
-
-    // Replaces the connection (closing the old one); returns fd.
-    int setConnection(int fd) {
-        {
-            std::lock_guard<std::mutex> lock(connMutex_);
-            if (connFd_ >= 0) close(connFd_);
-            connFd_ = fd;
-            connBroken_ = false;
-        }
-        reader_.clear();
-        connChanged_.notify_all();
-        return fd;
-    }
-
-    const GameListenerRecord* listener() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return record_;
-    }
-
-    bool stopping() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return stopping_;
-    }
-
     static void deliver(const GameListenerRecord* record, const std::string& message) {
         kx_game_data_arrived_fn fn = kx_game_data_arrived(record);
         if (fn != nullptr) fn(message.c_str());
     }
 
+    // The connection as the library's thread sees it; only that thread touches it.
+    struct Link {
+        enum Phase { None, Handshake, Open };
+        int fd = -1;
+        Phase phase = None;
+        std::uint64_t gen = 0;  // the call it serves
+        std::string handshake;  // the relay's answer line, as far as it came
+        FrameReader reader;
+        bool haveCurrent = false;  // a message taken from the outbox and partly written
+        Outgoing current;
+        std::size_t written = 0;
+        bool lingering = false;
+        Clock::time_point lingerUntil;
+    };
+
+    // Closes the link; what was queued for it is lost (a partial message is dropped by the receiver).
+    void closeLink(Link& link) {
+        if (link.fd >= 0) close(link.fd);
+        link.fd = -1;
+        link.phase = Link::None;
+        link.handshake.clear();
+        link.reader.clear();
+        link.lingering = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (link.haveCurrent) unqueue(link.current.bytes.size());
+            while (!outbox_.empty() && outbox_.front().gen == link.gen) {
+                unqueue(outbox_.front().bytes.size());
+                outbox_.pop_front();
+            }
+            connected_ = false;
+        }
+        link.haveCurrent = false;
+        link.current = {};
+        link.written = 0;
+        changed_.notify_all();
+    }
+
+    void openLink(Link& link, int fd, std::uint64_t gen, bool handshake) {
+        prepareConnection(fd);
+        link.fd = fd;
+        link.gen = gen;
+        link.phase = handshake ? Link::Handshake : Link::Open;
+        if (!handshake) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                connected_ = true;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    // True while the link has something of its own to write.
+    bool hasOutgoing(const Link& link) {
+        if (link.haveCurrent) return true;
+        std::lock_guard<std::mutex> lock(mutex_);
+        return !outbox_.empty() && outbox_.front().gen == link.gen;
+    }
+
+    // Writes what the socket takes now; false when the connection broke.
+    bool writeSome(Link& link) {
+        for (;;) {
+            if (!link.haveCurrent) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (outbox_.empty() || outbox_.front().gen != link.gen) return true;
+                link.current = std::move(outbox_.front());
+                outbox_.pop_front();
+                link.haveCurrent = true;
+                link.written = 0;
+            }
+            const std::string& bytes = link.current.bytes;
+            const ssize_t n =
+                ::send(link.fd, bytes.data() + link.written, bytes.size() - link.written, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+            if (n <= 0) return false;
+            link.written += static_cast<std::size_t>(n);
+            if (link.written < bytes.size()) continue;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                unqueue(bytes.size());
+            }
+            link.haveCurrent = false;
+            link.current = {};
+        }
+    }
+
+    // Reads what arrived; false when the connection ended or broke its framing.
+    bool readSome(Link& link, const GameListenerRecord* record, char* chunk, std::size_t size) {
+        const ssize_t got = recv(link.fd, chunk, size, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+        if (got <= 0) return false;
+        std::size_t offset = 0;
+        if (link.phase == Link::Handshake) {
+            link.handshake.append(chunk, static_cast<std::size_t>(got));
+            const auto nl = link.handshake.find('\n');
+            if (nl == std::string::npos) return link.handshake.size() <= kMaxHandshakeLine;
+            if (link.handshake.compare(0, nl, "OK") != 0) return false;
+            link.reader.append(link.handshake.data() + nl + 1, link.handshake.size() - nl - 1);
+            link.handshake.clear();
+            link.phase = Link::Open;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                connected_ = true;
+            }
+            changed_.notify_all();
+            offset = static_cast<std::size_t>(got);
+        }
+        if (offset < static_cast<std::size_t>(got))
+            link.reader.append(chunk + offset, static_cast<std::size_t>(got) - offset);
+        return record == nullptr || deliverPending(link, record);
+    }
+
+    // Delivers the whole messages read so far; false when the framing broke.
+    static bool deliverPending(Link& link, const GameListenerRecord* record) {
+        std::string message;
+        bool bad = false;
+        while (link.reader.next(message, bad)) deliver(record, message);
+        return !bad;
+    }
+
     void runSockets() {
-        char chunk[64 * 1024];
-        auto lastAttempt = std::chrono::steady_clock::now() - std::chrono::hours(1);
-        // The connection as this thread made it. Only this thread opens and closes
-        // connections, so it reads its own copy: a sender blocked in send_data_to_peer
-        // holds connMutex_, and reading must go on meanwhile.
-        int conn = -1;
-        while (!stopping()) {
-            const GameListenerRecord* record = listener();
+        std::vector<char> chunk(64 * 1024);
+        auto lastAttempt = Clock::now() - std::chrono::hours(1);
+        Link link;
+        for (;;) {
+            const GameListenerRecord* record;
+            bool callActive;
+            std::uint64_t callGen;
+            Endpoint relay;
+            std::string hello;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (stopping_) break;
+                record = record_;
+                callActive = callActive_;
+                callGen = callGen_;
+                relay = relay_;
+                hello = "PEER " + user_ + " " + (session_.empty() ? "-" : session_) + " " + peer_ + "\n";
+                // Messages of a call that ended before its relay opened go nowhere.
+                while (!outbox_.empty() && !(link.fd >= 0 && outbox_.front().gen == link.gen) &&
+                       !(callActive_ && outbox_.front().gen == callGen_) && !fixed_) {
+                    unqueue(outbox_.front().bytes.size());
+                    outbox_.pop_front();
+                }
+            }
+            const auto now = Clock::now();
             int timeout = -1;
-            if (conn < 0 && connect_.valid()) {
-                const auto now = std::chrono::steady_clock::now();
+            auto wantTimeout = [&](Clock::time_point at) {
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(at - now).count();
+                const int t = static_cast<int>(std::max<long long>(0, std::min<long long>(ms + 1, 60000)));
+                timeout = timeout < 0 ? t : std::min(timeout, t);
+            };
+            if (!fixed_) {
+                if (link.fd >= 0 && link.gen != callGen) {
+                    // The call ended or changed: an ended call first writes what it queued.
+                    const bool more = link.phase == Link::Open && hasOutgoing(link);
+                    if (more && !callActive && !link.lingering) {
+                        link.lingering = true;
+                        link.lingerUntil = now + std::chrono::milliseconds(kLingerMs);
+                    }
+                    if (!more || callActive || now >= link.lingerUntil) {
+                        closeLink(link);
+                    } else {
+                        wantTimeout(link.lingerUntil);
+                    }
+                }
+                if (link.fd < 0 && callActive) {
+                    if (now - lastAttempt >= std::chrono::milliseconds(kRetryMs)) {
+                        lastAttempt = now;
+                        const int fd = openSocket(relay, false);
+                        if (fd >= 0 && sendAll(fd, hello)) {
+                            openLink(link, fd, callGen, true);
+                            continue;
+                        }
+                        if (fd >= 0) close(fd);
+                    }
+                    wantTimeout(lastAttempt + std::chrono::milliseconds(kRetryMs));
+                }
+            } else if (link.fd < 0 && connect_.valid()) {
                 if (now - lastAttempt >= std::chrono::milliseconds(kRetryMs)) {
                     lastAttempt = now;
                     const int fd = openSocket(connect_, false);
                     if (fd >= 0) {
-                        prepareConnection(fd);
-                        conn = setConnection(fd);
+                        openLink(link, fd, 0, false);
                         continue;
                     }
                 }
-                timeout = kRetryMs;
+                wantTimeout(lastAttempt + std::chrono::milliseconds(kRetryMs));
+            }
+            if (link.phase == Link::Open && record != nullptr && !deliverPending(link, record)) {
+                closeLink(link);
+                continue;
             }
             pollfd fds[3];
             nfds_t n = 0;
             fds[n++] = {wakePipe_[0], POLLIN, 0};
-            const bool accepting = conn < 0 && listenFd_ >= 0;
+            const bool accepting = link.fd < 0 && listenFd_ >= 0;
             if (accepting) fds[n++] = {listenFd_, POLLIN, 0};
-            // Nothing is read before a listener is registered: the bytes wait in the socket.
-            const bool reading = conn >= 0 && record != nullptr;
-            if (reading) fds[n++] = {conn, POLLIN, 0};
+            int linkIndex = -1;
+            if (link.fd >= 0) {
+                short events = 0;
+                // Nothing is read before a listener is registered: the bytes wait in the socket.
+                if (link.phase == Link::Handshake || record != nullptr) events |= POLLIN;
+                if (link.phase == Link::Open && hasOutgoing(link)) events |= POLLOUT;
+                linkIndex = static_cast<int>(n);
+                fds[n++] = {link.fd, events, 0};
+            }
             if (poll(fds, n, timeout) < 0 && errno != EINTR) break;
             if (fds[0].revents) drainWake();
             if (accepting && fds[1].revents) {
                 const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-                if (fd >= 0) {
-                    prepareConnection(fd);
-                    conn = setConnection(fd);
-                }
+                if (fd >= 0) openLink(link, fd, 0, false);
                 continue;
             }
-            if (reading && fds[n - 1].revents) {
-                const ssize_t got = recv(conn, chunk, sizeof chunk, MSG_DONTWAIT);
-                if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-                if (got <= 0) {
-                    conn = setConnection(-1);  // a partial message is dropped with the connection
-                    continue;
-                }
-                reader_.append(chunk, static_cast<std::size_t>(got));
-                std::string message;
-                bool bad = false;
-                while (reader_.next(message, bad)) deliver(record, message);
-                if (bad) conn = setConnection(-1);
+            if (linkIndex < 0) continue;
+            const short revents = fds[linkIndex].revents;
+            bool ok = true;
+            if (revents & (POLLIN | POLLHUP | POLLERR)) {
+                ok = (fds[linkIndex].events & POLLIN) ? readSome(link, record, chunk.data(), chunk.size())
+                                                      : !(revents & (POLLHUP | POLLERR));
             }
+            if (ok && (revents & POLLOUT)) ok = writeSome(link);
+            if (!ok) closeLink(link);
         }
+        if (link.fd >= 0) closeLink(link);
     }
 
     void runTestMode() {
@@ -465,31 +704,43 @@ private:
         }
     }
 
-    // mutex_ guards the settings, the listener, the thread and the test-mode inbox.
+    // mutex_ guards everything below but the thread's own link.
     std::mutex mutex_;
+    std::condition_variable changed_;  // connected_ or testConnected_
+    std::condition_variable sentAll_;  // queuedBytes_ came down to 0
     bool started_ = false;
     bool stopping_ = false;
     bool endpointsSet_ = false;
+    bool fixed_ = false;  // fixed endpoints: the call is not used
     std::string listenSetting_, connectSetting_;
     Endpoint listen_, connect_;
     int listenFd_ = -1;
     int listenPort_ = -1;
     const GameListenerRecord* record_ = nullptr;
     std::thread thread_;
+    bool connected_ = false;
+
+    // The current call.
+    bool callActive_ = false;
+    std::uint64_t callGen_ = 1;
+    Endpoint relay_;
+    std::string user_, session_, peer_;
+
+    std::deque<Outgoing> outbox_;
+    std::size_t queuedBytes_ = 0;
+    std::size_t queueLimit_ = kDefaultQueueLimit;
+    std::vector<std::string> drops_;
+    bool dropsSet_ = false;
+    int droppedCount_ = 0;
+
+    // Test mode.
+    bool testMode_ = false;
+    bool testConnected_ = false;
+    std::deque<std::string> sent_;
     std::deque<std::string> injected_;
     int delivering_ = 0;
     std::condition_variable delivered_;
 
-    // connMutex_ guards the connection (written by the thread, used by senders) and the test-mode outbox.
-    std::mutex connMutex_;
-    std::condition_variable connChanged_;
-    int connFd_ = -1;
-    bool connBroken_ = false;
-    bool testMode_ = false;
-    bool testConnected_ = false;
-    std::deque<std::string> sent_;
-
-    FrameReader reader_;  // the thread's own
     int wakePipe_[2] = {-1, -1};
 };
 
@@ -508,9 +759,17 @@ KX_EXPORT int send_data_to_peer(int handle, const void* data, int length) {
 KX_EXPORT void kxnet_set_endpoints(const char* listen, const char* connect) {
     Library::instance().setEndpoints(listen, connect);
 }
+KX_EXPORT void kxnet_set_call(const char* server, const char* user, const char* session, const char* peer) {
+    Library::instance().setCall(server, user, session, peer);
+}
 KX_EXPORT int kxnet_listen_port(void) { return Library::instance().listenPort(); }
 KX_EXPORT int kxnet_is_connected(void) { return Library::instance().isConnected() ? 1 : 0; }
 KX_EXPORT int kxnet_wait_connected(int timeout_ms) { return Library::instance().waitConnected(timeout_ms) ? 1 : 0; }
+KX_EXPORT void kxnet_set_send_queue_limit(int bytes) { Library::instance().setQueueLimit(bytes); }
+KX_EXPORT int kxnet_queued_bytes(void) { return Library::instance().queuedBytes(); }
+KX_EXPORT int kxnet_wait_sent(int timeout_ms) { return Library::instance().waitSent(timeout_ms) ? 1 : 0; }
+KX_EXPORT void kxnet_set_drop_sent(const char* texts) { Library::instance().setDrop(texts); }
+KX_EXPORT int kxnet_dropped_count(void) { return Library::instance().droppedCount(); }
 KX_EXPORT void kxnet_shutdown(void) { Library::instance().shutdownLibrary(); }
 KX_EXPORT void kxnet_test_mode(int on) { Library::instance().setTestMode(on != 0); }
 KX_EXPORT void kxnet_test_set_connected(int connected) { Library::instance().setTestConnected(connected != 0); }

@@ -30,7 +30,7 @@ enum {
     KX_SEND_NO_PEER = -1,     /* no opponent connected */
     KX_SEND_BAD_HANDLE = -2,
     KX_SEND_BAD_ARGUMENT = -3, /* null data, negative or too large length */
-    KX_SEND_FAILED = -4        /* the connection broke; the peer receives nothing of the message */
+    KX_SEND_FAILED = -4        /* the send queue is full (the opponent reads too slowly); nothing was queued */
 };
 
 /* The largest message, in bytes. */
@@ -45,7 +45,9 @@ int get_agent_handle(void);
 int register_game_listener(int handle, const GameListenerRecord* record);
 
 /* Sends length bytes as one message: the opponent gets all of them or none.
- * Returns KX_SEND_OK when the bytes were sent, otherwise one of the failures above. */
+ * Never waits on the opponent: the message is queued and written by the
+ * library's thread. Returns KX_SEND_OK when it was queued, otherwise one of the
+ * failures above. A connection that breaks loses what was still queued. */
 int send_data_to_peer(int handle, const void* data, int length);
 
 static inline void kx_set_game_data_arrived(GameListenerRecord* record, kx_game_data_arrived_fn fn) {

@@ -64,7 +64,7 @@ json playerJson(const PlayerRecord& p) {
 
 GameServer::GameServer(GameServerOptions options)
     : options_(std::move(options)), store_(options_.databasePath), http_("game", options_.tls) {
-    configText_ = defaultConfigText();
+    fixedTime_ = options_.serverTime;
     if (store_.catalogue().empty()) {
         store_.setCatalogue({{1, "0"}, {2, "200"}, {3, "300"}, {4, "500"}, {5, "800"}, {6, "1000"}, {7, "1500"},
                              {8, "2000"}});
@@ -166,10 +166,20 @@ Reply GameServer::socialAuth(const RecordedRequest& r) {
         if (seed.createTime == 0) seed.createTime = nowMilliseconds() / 1000;
         player = store_.createPlayer(seed);
         if (player->id.empty()) return errorReply(500, 500, "store failed");
+        bool changed = false;
         if (player->avatar.empty()) {
             player->avatar = avatarUrl(player->id);
-            store_.savePlayer(*player);
+            changed = true;
         }
+        if (options_.assignAccounts && player->mobile.empty()) {
+            player->mobile = "+1555" + std::string(player->id.size() < 7 ? 7 - player->id.size() : 0, '0') + player->id;
+            changed = true;
+        }
+        if (options_.assignAccounts && player->account.empty()) {
+            player->account = "player" + player->id;
+            changed = true;
+        }
+        if (changed && !store_.savePlayer(*player)) return errorReply(500, 500, "store failed");
     }
     json reply{{"error_code", 0},
                {"session_id", store_.openSession(player->id)},
@@ -300,7 +310,8 @@ Reply GameServer::report(const RecordedRequest& r) {
 
 Reply GameServer::config(const RecordedRequest&) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return Reply{200, configText_, "application/json"};
+    return Reply{200, configText_ ? *configText_ : defaultConfigText(options_.recordedVideos, http_.baseUrl()),
+                 "application/json"};
 }
 
 Reply GameServer::staticFile(const RecordedRequest& r) {
@@ -313,8 +324,27 @@ Reply GameServer::staticFile(const RecordedRequest& r) {
     return Reply{404, "not found", "text/plain"};
 }
 
-std::string GameServer::defaultConfigText() {
+std::string GameServer::defaultConfigText(int recordedVideos, const std::string& baseUrl) {
     json placement{{"onoff", {{"android", "off"}}}, {"frequent", 0}, {"filter", {{"gender", 0}, {"country", ""}}}};
+    // Members of a video are all texts.
+    json videos = json::array();
+    for (int i = 1; i <= recordedVideos; ++i) {
+        const std::string n = std::to_string(i);
+        videos.push_back(json{{"index", n},
+                              {"name", "Recorded " + n},
+                              {"gender", "1"},
+                              {"city", "Springfield"},
+                              {"country", "US"},
+                              {"lat", "40.7128"},
+                              {"lon", "-74.0060"},
+                              {"level", std::to_string(2 + i % 5)},
+                              {"win", std::to_string(10 * i)},
+                              {"coin", std::to_string(100 + 25 * i)},
+                              {"mask", std::to_string(1 + i % 3)},
+                              {"url", baseUrl + "/static/video/" + n + ".mp4"},
+                              {"avatar", baseUrl + kAvatarPrefix + "video" + n + ".png"}});
+    }
+    const bool bots = recordedVideos > 0;
     json config{
         {"ad_config",
          {{"onoff", {{"android", "off"}}},
@@ -322,11 +352,11 @@ std::string GameServer::defaultConfigText() {
           {"ad_interstitial", placement},
           {"ad_priority", json::array({json{{"type", 1}, {"order", "admob"}, {"order_country", json::object()}}})}}},
         {"random_video_config",
-         {{"onoff", {{"android", "off"}}},
-          {"frequent_init", 3},
-          {"frequent_normal", 5},
+         {{"onoff", {{"android", bots ? "on" : "off"}}},
+          {"frequent_init", bots ? 1 : 3},
+          {"frequent_normal", bots ? 1 : 5},
           {"filter", {{"gender", 0}, {"country", ""}}},
-          {"videos", json::array()}}},
+          {"videos", videos}}},
         {"bbs_config", {{"onoff", {{"android", "off"}}}, {"popup", "off"}, {"version", "1"}, {"urls", json::object()}}},
         {"lucky_box_config", {{"countdown", 30}}},
         {"unlock_config", {{"id", json::array()}}},

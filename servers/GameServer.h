@@ -23,6 +23,13 @@ struct GameServerOptions {
     std::string messageServerAddress = "127.0.0.1:0";  // "tcp_server" of the log-in reply
     int startingGold = 100;           // coins of a new player
     std::string appId = "3100";       // the "app-id:" and appId values accepted
+    // A new player gets a mobile number and an account name where its profile
+    // has none, as a real account has after its first log-in (so a phone keeps it).
+    bool assignAccounts = true;
+    // Recorded opponent videos the default remote configuration offers (then
+    // switched on, due from the first random match).
+    int recordedVideos = 0;
+    std::optional<std::int64_t> serverTime;  // the "time" reply (ms since 1970); unset: the clock
 };
 
 class GameServer {
@@ -46,7 +53,8 @@ public:
 
     // The remote configuration file's text (a default file is served otherwise).
     void setConfigText(std::string text);
-    static std::string defaultConfigText();
+    // The configuration served when none is set; video and avatar URLs start with baseUrl.
+    static std::string defaultConfigText(int recordedVideos = 0, const std::string& baseUrl = "");
     // Fixes the "time" reply (milliseconds since 1970); nullopt uses the clock.
     void setServerTime(std::optional<std::int64_t> milliseconds);
     // A file served under GET path (paths under "/static/" and "/zt/").
@@ -76,7 +84,7 @@ private:
 
     std::mutex mutex_;  // read-modify-write of players; the fields below
     std::map<std::string, PlayerRecord> accounts_;
-    std::string configText_;
+    std::optional<std::string> configText_;
     std::optional<std::int64_t> fixedTime_;
     std::map<std::string, std::pair<std::string, std::string>> files_;
 };

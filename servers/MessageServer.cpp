@@ -16,6 +16,8 @@ namespace standin {
 namespace {
 
 constexpr std::size_t kMaxLine = 64 * 1024;
+constexpr std::size_t kRelayHighWater = 4u << 20;  // bytes on their way to one end before its sender waits
+constexpr std::size_t kMaxEarlyRelay = 1u << 20;   // bytes a relay end may send before it is joined
 
 }  // namespace
 
@@ -67,6 +69,16 @@ void MessageServer::setSessionCheck(SessionCheck check) {
 void MessageServer::setLineHandler(LineHandler handler) {
     std::lock_guard<std::mutex> lock(mutex_);
     lineHandler_ = std::move(handler);
+}
+
+void MessageServer::setDisconnectHandler(DisconnectHandler handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    disconnectHandler_ = std::move(handler);
+}
+
+std::vector<std::string> MessageServer::relays() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return relays_;
 }
 
 void MessageServer::refuseNextLogin(int code) {
@@ -131,7 +143,15 @@ void MessageServer::run() {
         fds.push_back({listenFd_, POLLIN, 0});
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            for (const auto& [fd, c] : connections_) fds.push_back({fd, POLLIN, 0});
+            for (const auto& [fd, c] : connections_) {
+                short events = POLLIN;
+                if (c.relay && c.partner >= 0) {
+                    auto p = connections_.find(c.partner);
+                    if (p != connections_.end() && p->second.out.size() > kRelayHighWater) events = 0;
+                }
+                if (!c.out.empty() || c.closeWhenSent) events |= POLLOUT;
+                fds.push_back({fd, events, 0});
+            }
         }
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) continue;
@@ -139,14 +159,74 @@ void MessageServer::run() {
         }
         if (fds[0].revents) return;
         if (fds[1].revents & POLLIN) accept();
-        for (std::size_t i = 2; i < fds.size(); ++i) {
-            if (!fds[i].revents) continue;
+        std::vector<std::string> gone;
+        DisconnectHandler handler;
+        {
             std::unique_lock<std::mutex> lock(mutex_);
-            auto it = connections_.find(fds[i].fd);
-            if (it == connections_.end()) continue;
-            if (!readFrom(it->second)) closeConnection(fds[i].fd);
+            for (std::size_t i = 2; i < fds.size(); ++i) {
+                const short revents = fds[i].revents;
+                if (!revents) continue;
+                auto it = connections_.find(fds[i].fd);
+                if (it == connections_.end()) continue;
+                Connection& c = it->second;
+                bool ok = true;
+                if (revents & POLLOUT) ok = flushRelay(c);
+                if (ok && (revents & (POLLIN | POLLHUP | POLLERR))) ok = readFrom(c);
+                if (ok && c.closeWhenSent && c.out.empty()) ok = false;
+                if (!ok) {
+                    std::string user = closeConnection(fds[i].fd);
+                    if (!user.empty()) gone.push_back(std::move(user));
+                }
+            }
+            handler = disconnectHandler_;
+        }
+        if (handler) {
+            for (const auto& user : gone) handler(user);
         }
     }
+}
+
+bool MessageServer::flushRelay(Connection& c) {
+    while (!c.out.empty()) {
+        const ssize_t n = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (n <= 0) return false;
+        c.out.erase(0, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool MessageServer::startRelay(Connection& c, const std::string& user, const std::string& session,
+                               const std::string& peer) {
+    if (user.empty() || peer.empty() || user == peer || (sessionCheck_ && !sessionCheck_(user, session))) {
+        writeLine(c.fd, "NO");
+        return false;
+    }
+    std::vector<int> older;
+    Connection* waiting = nullptr;
+    for (auto& [fd, o] : connections_) {
+        if (fd == c.fd || !o.relay) continue;
+        if (o.relayUser == user && o.relayPeer == peer) older.push_back(fd);
+        if (o.relayUser == peer && o.relayPeer == user && o.partner < 0 && !o.closeWhenSent) waiting = &o;
+    }
+    c.relay = true;
+    c.relayUser = user;
+    c.relayPeer = peer;
+    if (waiting != nullptr) {
+        c.partner = waiting->fd;
+        waiting->partner = c.fd;
+        writeLine(waiting->fd, "OK");
+        writeLine(c.fd, "OK");
+        // What either end sent before the join goes after the other's "OK".
+        waiting->out += c.buffer;
+        c.out += waiting->buffer;
+        c.buffer.clear();
+        waiting->buffer.clear();
+        relays_.push_back(peer + " " + user);
+    }
+    for (int fd : older) closeConnection(fd);
+    return true;
 }
 
 void MessageServer::accept() {
@@ -157,17 +237,27 @@ void MessageServer::accept() {
 }
 
 bool MessageServer::readFrom(Connection& c) {
-    char chunk[4096];
-    const ssize_t n = ::recv(c.fd, chunk, sizeof chunk, 0);
-    if (n <= 0) return n < 0 && errno == EINTR;
+    char chunk[64 * 1024];
+    const ssize_t n = ::recv(c.fd, chunk, sizeof chunk, MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    if (n <= 0) return false;
+    if (c.relay) {
+        if (c.partner < 0) {
+            c.buffer.append(chunk, static_cast<std::size_t>(n));
+            return c.buffer.size() <= kMaxEarlyRelay;
+        }
+        auto p = connections_.find(c.partner);
+        if (p != connections_.end()) p->second.out.append(chunk, static_cast<std::size_t>(n));
+        return true;
+    }
     c.buffer.append(chunk, static_cast<std::size_t>(n));
-    for (std::size_t end; (end = c.buffer.find('\n')) != std::string::npos;) {
+    for (std::size_t end; !c.relay && (end = c.buffer.find('\n')) != std::string::npos;) {
         std::string line = c.buffer.substr(0, end);
         c.buffer.erase(0, end + 1);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!handleLine(c, line)) return false;
     }
-    return c.buffer.size() <= kMaxLine;
+    return c.buffer.size() <= (c.relay ? kMaxEarlyRelay : kMaxLine);
 }
 
 bool MessageServer::handleLine(Connection& c, const std::string& line) {
@@ -197,6 +287,11 @@ bool MessageServer::handleLine(Connection& c, const std::string& line) {
         }
         return writeLine(c.fd, "RESULT " + std::to_string(result));
     }
+    if (word == "PEER" && c.userId.empty()) {
+        std::string user, session, peer;
+        in >> user >> session >> peer;
+        return startRelay(c, user, session, peer);
+    }
     if (word == "LOGOUT") {
         writeLine(c.fd, "BYE");
         return false;
@@ -212,17 +307,29 @@ bool MessageServer::handleLine(Connection& c, const std::string& line) {
     return true;
 }
 
-void MessageServer::closeConnection(int fd) {
+std::string MessageServer::closeConnection(int fd) {
     auto it = connections_.find(fd);
-    if (it == connections_.end()) return;
-    const std::string user = it->second.userId;
+    if (it == connections_.end()) return {};
+    std::string user = it->second.userId;
     if (!user.empty()) {
         auto online = online_.find(user);
-        if (online != online_.end() && online->second == fd) online_.erase(online);
+        if (online != online_.end() && online->second == fd) {
+            online_.erase(online);
+        } else {
+            user.clear();  // logged in elsewhere since: not gone
+        }
+    }
+    if (it->second.partner >= 0) {
+        auto p = connections_.find(it->second.partner);
+        if (p != connections_.end()) {
+            p->second.partner = -1;
+            p->second.closeWhenSent = true;
+        }
     }
     ::close(fd);
     connections_.erase(it);
     changed_.notify_all();
+    return user;
 }
 
 }  // namespace standin

@@ -14,9 +14,27 @@
 #include "servers/MatchServer.h"
 #include "servers/MessageServer.h"
 
+#include <map>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace standin {
+
+// The video calls the message server has carried: a "call" line opens one
+// between two users, "reject", "hangup" and "lost" close it.
+class CallBook {
+public:
+    void onLine(const std::string& from, const std::string& to, const std::string& signal, int type);
+    // The other users of the user's calls, with the call types; those calls are closed.
+    std::vector<std::pair<std::string, int>> takeCallsOf(const std::string& user);
+    std::size_t size() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::pair<std::string, std::string>, int> calls_;  // users in byte order → call type
+};
 
 struct StandInOptions {
     GameServerOptions game;
@@ -43,6 +61,9 @@ public:
     MessageServer& message() { return message_; }
     // Pairs the match server's searches; the notices go out as system messages.
     MatchPairing& pairing() { return pairing_; }
+    // The calls open on the message server; when a phone's connection closes,
+    // the other side of each of its calls gets "CALL <user> lost <type>".
+    CallBook& calls() { return calls_; }
 
     // The client's host settings that reach these servers, one "key=value"
     // line each: game_api_host, match_host, ip_lookup_host.
@@ -57,6 +78,7 @@ private:
     IpLookupServer ip_;
     MessageServer message_;
     MatchPairing pairing_;
+    CallBook calls_;
 };
 
 }  // namespace standin

@@ -187,9 +187,15 @@ def main():
             print("no silent form for %s; left out" % name, file=sys.stderr)
     movements = sorted(found["movements"]) or ["play"]
     for name in sorted(found["animations"]):
+        # Two labelled pictures per movement, so a screen shows which one plays and how far.
+        moves = []
+        for m in movements:
+            frames = ["%s_%s_%d.png" % (name, m, k) for k in (1, 2)]
+            for f in frames:
+                picture(os.path.join(dirs["clearAnimate"], f), f)
+            moves.append({"name": m, "frames": 30, "loop": False, "blend": 0, "pictures": frames})
         doc = {"frameRate": 60, "armatures": [{
-            "name": name, "width": 200, "height": 240, "picture": name + ".png",
-            "movements": [{"name": m, "frames": 30, "loop": False, "blend": 0} for m in movements]}]}
+            "name": name, "width": 200, "height": 240, "picture": name + ".png", "movements": moves}]}
         with open(os.path.join(dirs["clearAnimate"], name + ".ExportJson"), "w") as f:
             json.dump(doc, f, indent=1)
         picture(os.path.join(dirs["clearAnimate"], name + ".png"), name + ".png")

@@ -57,6 +57,9 @@ bool ArmatureDataManager::addArmatureData(const std::string& text, const std::st
             md.frames = static_cast<int>(std::clamp<std::int64_t>(m["frames"].asInt(), 0, 1'000'000));
             md.loop = m["loop"].asBool();
             md.blendFrames = static_cast<int>(std::clamp<std::int64_t>(m["blend"].asInt(), 0, 1'000'000));
+            if (m["pictures"].isArray())
+                for (const Value& p : m["pictures"].asArray())
+                    if (p.isString() && !p.asString().empty()) md.pictures.push_back(p.asString());
             if (!md.name.empty()) d.movements.push_back(std::move(md));
         }
         parsed.push_back(std::move(d));
@@ -180,20 +183,43 @@ bool Armature::initWithName(const std::string& name) {
     data_ = *d;
     setName(name);
     setContentSize(d->size);
-    if (!data_.picture.empty()) {
-        picture_ = TextureCache::instance().addImage(data_.picture);
-        if (!picture_) log("armature: no picture %s for %s", data_.picture.c_str(), name.c_str());
+    auto load = [&name](const std::string& file) {
+        RefPtr<Texture2D> t(TextureCache::instance().addImage(file));
+        if (!t) log("armature: no picture %s for %s", file.c_str(), name.c_str());
+        return t;
+    };
+    if (!data_.picture.empty()) picture_ = load(data_.picture);
+    for (const MovementData& m : data_.movements) {
+        std::vector<RefPtr<Texture2D>> frames;
+        for (const std::string& file : m.pictures) frames.push_back(load(file));
+        moviePictures_[m.name] = std::move(frames);
     }
     return true;
 }
 
+Texture2D* Armature::getShownPicture() const {
+    const std::string& movement = animation_.getCurrentMovementID();
+    if (!movement.empty()) {
+        auto it = moviePictures_.find(movement);
+        const MovementData* m = data_.findMovement(movement);
+        if (it != moviePictures_.end() && !it->second.empty() && m && m->frames > 0) {
+            // The movement's pictures spread evenly over its frames.
+            const auto n = static_cast<long>(it->second.size());
+            const long k = std::clamp<long>(static_cast<long>(animation_.getCurrentFrameIndex()) * n / m->frames, 0, n - 1);
+            if (Texture2D* t = it->second[static_cast<std::size_t>(k)].get()) return t;
+        }
+    }
+    return picture_.get();
+}
+
 void Armature::draw(Renderer& renderer, const AffineTransform& transform) {
-    if (!picture_ || getDisplayedOpacity() == 0) return;
+    Texture2D* picture = getShownPicture();
+    if (!picture || getDisplayedOpacity() == 0) return;
     const Size& s = getContentSize();
     Vertex q[4];
     makeQuad(q, transform, Rect(0, 0, s.width, s.height), Color4B(getDisplayedColor(), getDisplayedOpacity()));
     DrawState st;
-    st.texture = picture_.get();
+    st.texture = picture;
     st.globalZ = getGlobalZOrder();
     renderer.drawQuads(st, q, 1);
 }

@@ -8,7 +8,8 @@
 //         "width": 200, "height": 300,       // content size (default 0 × 0)
 //         "picture": "skarn_flat.png",       // optional: drawn over the content
 //         "movements": [
-//           { "name": "chuxian", "frames": 30, "loop": false, "blend": 0 } ] } ] }
+//           { "name": "chuxian", "frames": 30, "loop": false, "blend": 0,
+//             "pictures": ["a.png", "b.png"] } ] } ] }  // optional, spread over the frames
 //
 // A movement lasts frames / frameRate seconds; "loop" (default false) and "blend"
 // (frames of transition, default 0) are the defaults that play(name, -1, -1) uses.
@@ -28,6 +29,7 @@ struct MovementData {
     int frames = 0;
     bool loop = false;
     int blendFrames = 0;
+    std::vector<std::string> pictures;
 };
 
 struct ArmatureData {
@@ -125,6 +127,8 @@ public:
     void onExit() override;
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& transform) override;
+    // The picture drawn now: the current movement's picture for its frame, else the armature's.
+    Texture2D* getShownPicture() const;
     const char* getDescriptionKind() const override { return "Armature"; }
     std::string getDescriptionDetail() const override;
 
@@ -133,6 +137,7 @@ public:
 private:
     ArmatureData data_;  // a copy: forgetting the file leaves the node working
     RefPtr<Texture2D> picture_;
+    std::unordered_map<std::string, std::vector<RefPtr<Texture2D>>> moviePictures_;
     ArmatureAnimation animation_;
 };
 

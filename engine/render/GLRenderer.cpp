@@ -328,7 +328,6 @@ void GLRenderer::execute() {
     bindDefaultState();
     stencilInverted_.clear();
     int levels = 0;        // stencil brackets opened (some may be past the limit)
-    bool marking = false;  // between begin and use of the innermost bracket
     for (const Command& c : commands_) {
         switch (c.kind) {
         case Command::Triangles: {
@@ -376,7 +375,6 @@ void GLRenderer::execute() {
                 glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
                 glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
                 glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-                marking = true;
             } else {
                 log("gl: clipping nested deeper than %d levels is not clipped", kMaxStencilLevels);
             }
@@ -386,7 +384,6 @@ void GLRenderer::execute() {
             if (levels >= 1 && levels <= kMaxStencilLevels) {
                 stencilInverted_.back() = c.inverted;
                 applyStencilLevel();
-                marking = false;
             }
             break;
         case Command::StencilEnd:
@@ -394,14 +391,12 @@ void GLRenderer::execute() {
             if (levels >= 1 && levels <= kMaxStencilLevels) {
                 stencilInverted_.pop_back();
                 applyStencilLevel();
-                marking = false;
             }
             if (levels > 0) --levels;
             break;
         }
     }
     flushBatch();
-    (void)marking;
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);

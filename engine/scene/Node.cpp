@@ -399,13 +399,13 @@ void Node::unscheduleUpdate() {
     if (hasSchedules_) scheduler().unscheduleUpdate(this);
 }
 
-void Node::schedule(const std::string& key, ScheduleCallback callback, float interval, unsigned calls,
-                    float delay) {
+void Node::schedule(const std::string& key, ScheduleCallback callback, double interval, unsigned calls,
+                    double delay) {
     hasSchedules_ = true;
     scheduler().schedule(this, key, std::move(callback), interval, calls, delay, paused_);
 }
 
-void Node::scheduleOnce(const std::string& key, ScheduleCallback callback, float delay) {
+void Node::scheduleOnce(const std::string& key, ScheduleCallback callback, double delay) {
     hasSchedules_ = true;
     scheduler().scheduleOnce(this, key, std::move(callback), delay, paused_);
 }

@@ -190,10 +190,11 @@ public:
     // A keyed timer: the first call comes `delay` after scheduling (one interval when
     // delay is 0), later calls every `interval`; `calls` is the total number of calls.
     // Scheduling an existing key replaces that schedule and restarts its time.
-    void schedule(const std::string& key, ScheduleCallback callback, float interval,
-                  unsigned calls = kRepeatForever, float delay = 0.f);
+    // Seconds are rounded to the nearest tick of the frame clock.
+    void schedule(const std::string& key, ScheduleCallback callback, double interval,
+                  unsigned calls = kRepeatForever, double delay = 0.0);
     // One call `delay` after now.
-    void scheduleOnce(const std::string& key, ScheduleCallback callback, float delay);
+    void scheduleOnce(const std::string& key, ScheduleCallback callback, double delay);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();  // timers and the per-frame update
@@ -240,6 +241,7 @@ protected:
 
 private:
     friend class ActionManager;
+    friend class Scheduler;
     friend class EventDispatcher;
     void insertChild(Node* child, int z);
     void compactActions();

@@ -13,9 +13,14 @@ Scheduler::~Scheduler() = default;
 Scheduler::Entry* Scheduler::addEntry(std::unique_ptr<Entry> entry, bool paused) {
     Entry* e = entry.get();
     TargetRecord& rec = targets_[e->target];
-    if (rec.entries.empty() && !rec.retained && e->target && !dynamic_cast<Node*>(e->target)) {
-        e->target->retain();
-        rec.retained = true;
+    if (rec.entries.empty() && !rec.retained && e->target) {
+        if (auto* node = dynamic_cast<Node*>(e->target)) {
+            // The node unschedules itself when it goes, whoever scheduled it.
+            node->hasSchedules_ = true;
+        } else {
+            e->target->retain();
+            rec.retained = true;
+        }
     }
     rec.entries.push_back(e);
     e->paused = paused || rec.paused;
@@ -101,8 +106,8 @@ void Scheduler::unscheduleUpdate(Ref* target) {
 
 bool Scheduler::isUpdateScheduled(Ref* target) const { return findUpdate(target) != nullptr; }
 
-void Scheduler::schedule(Ref* target, const std::string& key, Callback fn, float interval, unsigned calls, float delay,
-                         bool paused) {
+void Scheduler::schedule(Ref* target, const std::string& key, Callback fn, double interval, unsigned calls,
+                         double delay, bool paused) {
     scheduleTicks(target, key, std::move(fn), secondsToTicks(interval), calls, secondsToTicks(delay), paused);
 }
 

@@ -17,7 +17,8 @@
 //   schedule (callback, interval, calls, delay) and restarts its time; the old
 //   one never fires again, not even later in the same frame.
 // - A target that is not a Node is retained while it has schedules; a Node
-//   is not (it unschedules itself on cleanup and destruction).
+//   is not: it unschedules itself on cleanup and destruction, however it was
+//   scheduled on the director's scheduler (through Node or directly here).
 // - While a callback runs, its target is kept alive; callbacks may schedule,
 //   unschedule (their own included), release their target or replace the scene.
 #include "engine/base/Ref.h"
@@ -48,13 +49,15 @@ public:
     void unscheduleUpdate(Ref* target);
     bool isUpdateScheduled(Ref* target) const;
 
-    // `calls`: total number of calls (kRepeatForever for no end).
-    void schedule(Ref* target, const std::string& key, Callback fn, float interval, unsigned calls,
-                  float delay, bool paused);
+    // `calls`: total number of calls (kRepeatForever for no end). Seconds are
+    // rounded to the nearest tick (pass a double: 0.3 is 18,000,000 ticks, 0.3f
+    // is 18,000,001).
+    void schedule(Ref* target, const std::string& key, Callback fn, double interval, unsigned calls,
+                  double delay, bool paused);
     void scheduleTicks(Ref* target, const std::string& key, Callback fn, Ticks interval,
                        unsigned calls, Ticks delay, bool paused);
-    void scheduleOnce(Ref* target, const std::string& key, Callback fn, float delay, bool paused) {
-        schedule(target, key, std::move(fn), 0.f, 1, delay, paused);
+    void scheduleOnce(Ref* target, const std::string& key, Callback fn, double delay, bool paused) {
+        schedule(target, key, std::move(fn), 0.0, 1, delay, paused);
     }
     void unschedule(Ref* target, const std::string& key);
     bool isScheduled(Ref* target, const std::string& key) const;

@@ -13,6 +13,7 @@ GlyphAtlas& GlyphAtlas::instance() {
 void GlyphAtlas::clear() {
     entries_.clear();
     pages_.clear();
+    ++generation_;
     shelfX_ = shelfY_ = shelfHeight_ = 0;
 }
 

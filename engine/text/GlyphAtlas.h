@@ -24,8 +24,10 @@ public:
     // The glyph of FontLibrary::layoutGlyphs, rasterised on first use.
     const Entry& glyph(const void* face, unsigned glyph);
     std::size_t pageCount() const { return pages_.size(); }
-    // Forgets every glyph and page.
+    // Forgets every glyph and page (entries taken before are then stale).
     void clear();
+    // Changes with each clear, so holders of entries know to take them again.
+    unsigned generation() const { return generation_; }
 
 private:
     GlyphAtlas() = default;
@@ -33,6 +35,7 @@ private:
     std::map<std::pair<const void*, unsigned>, Entry> entries_;
     std::vector<RefPtr<Texture2D>> pages_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    unsigned generation_ = 0;
 };
 
 }  // namespace engine

@@ -235,6 +235,7 @@ void Label::buildGlyphQuads() {
     glyphQuads_.clear();
     FontLibrary& fonts = FontLibrary::instance();
     GlyphAtlas& atlas = GlyphAtlas::instance();
+    glyphGeneration_ = atlas.generation();
     for (const TextLine& line : lines_) {
         if (line.text.empty()) continue;
         std::u32string chars = utf8::toCodePoints(line.text);
@@ -252,7 +253,7 @@ void Label::buildGlyphQuads() {
 
 void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     if (lines_.empty() || getDisplayedOpacity() == 0) return;
-    if (!glyphsBuilt_) buildGlyphQuads();
+    if (!glyphsBuilt_ || glyphGeneration_ != GlyphAtlas::instance().generation()) buildGlyphQuads();
     if (glyphQuads_.empty()) return;
     const Color3B node = getDisplayedColor();
     const float opacity = getDisplayedOpacity() / 255.f;

@@ -88,6 +88,7 @@ private:
     };
     std::vector<GlyphQuad> glyphQuads_;
     bool glyphsBuilt_ = false;
+    unsigned glyphGeneration_ = 0;
     std::string text_;
     std::string fontName_ = "Arial";
     float fontSize_ = 12;

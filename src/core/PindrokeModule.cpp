@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
@@ -19,6 +20,8 @@ namespace {
 std::atomic<PindrokeModule*> gInstance{nullptr};
 // The same instance once its initialisation has finished: what shell threads see.
 std::atomic<PindrokeModule*> gReadyInstance{nullptr};
+// Holds taken by other threads and not yet ended.
+std::atomic<int> gHolds{0};
 
 std::function<PindrokeInterfaceAndroid*()>& bridgeFactory() {
     static std::function<PindrokeInterfaceAndroid*()> factory;
@@ -27,7 +30,7 @@ std::function<PindrokeInterfaceAndroid*()>& bridgeFactory() {
 
 // The network library's thread: one received message.
 void gameDataArrived(const char* text) {
-    if (PindrokeModule* module = PindrokeModule::existingInstance()) module->onGameDataArrived(text);
+    if (PindrokeModule::Hold module{true}) module->onGameDataArrived(text);
 }
 
 }  // namespace
@@ -35,6 +38,16 @@ void gameDataArrived(const char* text) {
 PindrokeModule* PindrokeModule::existingInstance() { return gInstance.load(std::memory_order_acquire); }
 
 PindrokeModule* PindrokeModule::readyInstance() { return gReadyInstance.load(std::memory_order_acquire); }
+
+// The count goes up before the pointer is read and destroyInstance clears the
+// pointer before it reads the count (all sequentially consistent): a hold that
+// found the module is always seen, one that began later finds null.
+PindrokeModule::Hold::Hold(bool existing) {
+    gHolds.fetch_add(1);
+    module_ = (existing ? gInstance : gReadyInstance).load();
+}
+
+PindrokeModule::Hold::~Hold() { gHolds.fetch_sub(1); }
 
 PindrokeModule* PindrokeModule::getInstance() {
     if (PindrokeModule* existing = existingInstance()) return existing;
@@ -52,9 +65,11 @@ void PindrokeModule::setBridgeFactory(std::function<PindrokeInterfaceAndroid*()>
 }
 
 void PindrokeModule::destroyInstance() {
-    gReadyInstance.store(nullptr, std::memory_order_release);
-    PindrokeModule* module = gInstance.exchange(nullptr, std::memory_order_acq_rel);
+    gReadyInstance.store(nullptr);
+    PindrokeModule* module = gInstance.exchange(nullptr);
     if (!module) return;
+    // The callbacks that found it run to their end (they are short).
+    while (gHolds.load() != 0) std::this_thread::yield();
     KxRequestContext::reset();
     module->onExit();
     module->cleanup();

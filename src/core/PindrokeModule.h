@@ -4,10 +4,11 @@
 // listener (the scene that is shown). Every scene reaches the shell, the
 // network library and the opponent through it.
 //
-// Made on the main thread on first use (getInstance) and never destroyed.
-// Shell threads reach it only through the native callbacks, which use
-// readyInstance() and never create it; the network library's thread only
-// appends to the peer message queue.
+// Made on the main thread on first use (getInstance); the phone never destroys
+// it (tests do). Shell threads reach it only through the native callbacks,
+// which hold it (PindrokeModule::Hold) and never create it; the network
+// library's thread only appends to the peer message queue, also under a hold.
+// destroyInstance waits for the holds taken before it to end.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -48,6 +49,23 @@ public:
     static PindrokeModule* existingInstance();
     // Any thread: the instance once made and initialised, else null (the shell's callbacks).
     static PindrokeModule* readyInstance();
+
+    // Other threads: the ready instance (or, with `existing`, the instance as soon
+    // as it is made), kept from being freed while the hold lives. Null when there
+    // is none. Keep it short: destroyInstance waits for it.
+    class Hold {
+    public:
+        explicit Hold(bool existing = false);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        PindrokeModule* get() const { return module_; }
+        PindrokeModule* operator->() const { return module_; }
+        explicit operator bool() const { return module_ != nullptr; }
+
+    private:
+        PindrokeModule* module_;
+    };
 
     ~PindrokeModule() override;
     bool init() override;
@@ -150,7 +168,8 @@ public:
 
     // Tests: how getInstance makes the bridge (null restores the shell bridge).
     static void setBridgeFactory(std::function<PindrokeInterfaceAndroid*()> factory);
-    // Tests, main thread, with no shell or network thread calling in: drops the instance.
+    // Tests, main thread: drops the instance. Callbacks that hold it finish first;
+    // later ones find none.
     static void destroyInstance();
 
     // Peer channel (main thread). Envelope "type" values.

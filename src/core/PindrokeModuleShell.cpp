@@ -14,6 +14,7 @@
 #include "src/net/KxUploadDataRequest.h"
 #include "src/screens/KxBuyWaitingLayer.h"
 #include "src/screens/KxMessageBox.h"
+#include "src/util/Saturate.h"
 
 namespace {
 
@@ -109,9 +110,10 @@ void PindrokeModule::buyGoods(int power, int matchCards, int coins) {
     }
     KxBuyWaitingLayer::showWaiting();
     auto* request = new KxUploadDataRequest();
-    request->goldTotal = own.gold - coins;
-    request->matchCardTotal = own.matchCard + matchCards;
-    request->powerTotal = KxClearData::instance()->getPower() + power;
+    // The totals stop at the limits of their fields rather than wrap.
+    request->goldTotal = saturatedSum(own.gold, -static_cast<std::int64_t>(coins));
+    request->matchCardTotal = saturatedSum(own.matchCard, matchCards);
+    request->powerTotal = saturatedSum(KxClearData::instance()->getPower(), power);
     char extra[128];
     std::snprintf(extra, sizeof extra, "{\"gold\":\"%d\",\"matchCard\":\"%d\",\"userPower\":\"%d\"}",
                   request->goldTotal, request->matchCardTotal, request->powerTotal);

@@ -59,16 +59,16 @@ private:
     std::uint32_t perMille() { return next_() % 1000; }
 
     void drawConfigured() {
-        const KxLuckyBoxConfig* box = in_.luckyBox;
-        if (!box || !box->loaded || !box->luckyChance.isObject()) return;
-        const engine::Value& chance = box->luckyChance;
-        const bool hpLess = in_.power < chance["hp_count"].asInt();
-        const WeightSet& set = weightSet(hpLess, in_.adReady);
-        const engine::Value& weights = chance[set.hp][set.ad];
-
         std::int64_t weight[kRowCount] = {};
-        for (Row row : set.rows) weight[row] = weights[kRowKeys[row]].asInt();
-
+        const KxLuckyBoxConfig* box = in_.luckyBox;
+        if (box && box->loaded && box->luckyChance.isObject()) {
+            const engine::Value& chance = box->luckyChance;
+            const bool hpLess = in_.power < chance["hp_count"].asInt();
+            const WeightSet& set = weightSet(hpLess, in_.adReady);
+            const engine::Value& weights = chance[set.hp][set.ad];
+            for (Row row : set.rows) weight[row] = weights[kRowKeys[row]].asInt();
+        }
+        // Drawn with or without a table, so that a seed replays the same numbers.
         const std::int64_t r = perMille();
         std::int64_t sum = 0;
         for (int row = 0; row < kRowCount; ++row) {

@@ -7,17 +7,13 @@
 #include "engine/data/Json.h"
 #include "src/data/KxClearData.h"
 #include "src/data/KxUserDataServer.h"
+#include "src/util/Saturate.h"
 #include "src/util/StringUtil.h"
 
 namespace {
 
 // Coins never wrap around.
-std::int32_t addCoins(std::int32_t gold, std::int64_t n) {
-    std::int64_t sum = static_cast<std::int64_t>(gold) + n;
-    if (sum > INT32_MAX) return INT32_MAX;
-    if (sum < INT32_MIN) return INT32_MIN;
-    return static_cast<std::int32_t>(sum);
-}
+std::int32_t addCoins(std::int32_t gold, std::int64_t n) { return saturatedSum(gold, n); }
 
 // Coins for the winner of a duel, by the streak after the win.
 int streakCoins(int curStraight) {
@@ -163,8 +159,9 @@ void KxUserData::onBuyPetComplete(int result, const std::string& body, const std
             if (expiry == -1 || expiry > 0) {
                 code = kBuyPetBought;
                 userInfo.roles.push_back(parseLeadingInt32(roleId));
-                // A reply without the coin total leaves the coins as they were.
-                if (const engine::Value* gold = root["-100"].find("gold")) {
+                // A reply without the coin total as text leaves the coins as they were.
+                const engine::Value* gold = root["-100"].find("gold");
+                if (gold && gold->isString()) {
                     userInfo.gold = parseLeadingInt32(gold->asString());
                 }
             }

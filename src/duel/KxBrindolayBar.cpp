@@ -6,7 +6,6 @@
 #include "src/data/KxLocalize.h"
 #include "src/data/KxPetTables.h"
 #include "src/duel/KxBrindolay.h"
-#include "src/duel/KxDuelNodes.h"
 #include "src/duel/KxPictures.h"
 #include "src/media/KxAudioEngine.h"
 #include "src/util/KxNodes.h"
@@ -77,7 +76,7 @@ void KxBrindolayBar::startWithType(int characterIndex) {
 
 void KxBrindolayBar::startEffectCooldown() {
     mCooldown = kCooldownTicks;
-    kxScheduleEvery(this, kCooldownKey, [this](float dt) { effectCooldown(dt); }, mCharType == 7 ? 0.2 : 0.3);
+    schedule(kCooldownKey, [this](float dt) { effectCooldown(dt); }, mCharType == 7 ? 0.2 : 0.3);
 }
 
 void KxBrindolayBar::effectCooldown(float) {

@@ -16,10 +16,7 @@ TEST(HeadlessLoginTest, FirstStartLogsInSociallyAndTheNextFromTheStoredUser) {
     PhoneServers world("td-headless-login");
     ASSERT_NO_FATAL_FAILURE(world.start());
     standin::StandInServers& servers = *world.servers;
-    standin::PlayerRecord mira = PhoneServers::player("mira");
-    mira.mobile = "5550100";
-    mira.gold = 100;
-    servers.game().addSocialAccount(13, "mira", mira);
+    // No account prepared: the game server makes one, with a mobile number, on the first log-in.
     const std::vector<std::string>& env = world.env;
     const auto& dir = world.dir;
     const std::string data = (dir / "phone").string();
@@ -43,6 +40,18 @@ TEST(HeadlessLoginTest, FirstStartLogsInSociallyAndTheNextFromTheStoredUser) {
     EXPECT_NE(logins[1].find(" CN US -> 0"), std::string::npos) << logins[1];
 }
 
+TEST(HeadlessLoginTest, ALogInWithTheMessageServerGoneEndsWithItsFailure) {
+    PhoneServers world("td-headless-login-down");
+    ASSERT_NO_FATAL_FAILURE(world.start());
+    world.servers->message().stop();
+    PhoneProcess phone({TD_HEADLESS_PHONE, "--login", "--data-dir", (world.dir / "phone").string(), "--auth-code",
+                        "nell"},
+                       world.env);
+    EXPECT_EQ(phone.finish(kWaitMs), 1) << phone.output();
+    EXPECT_NE(phone.output().find("phone: log-in result"), std::string::npos) << phone.output();
+    EXPECT_EQ(phone.output().find("phone: log-in result 1"), std::string::npos) << phone.output();
+}
+
 TEST(HeadlessLoginTest, AFailedTransferIsPrintedBesideTheLogInResult) {
     PhoneServers world("td-headless-login-fails");
     ASSERT_NO_FATAL_FAILURE(world.start());
@@ -59,6 +68,31 @@ TEST(HeadlessLoginTest, AFailedTransferIsPrintedBesideTheLogInResult) {
     EXPECT_NE(result.find("(transfer "), std::string::npos) << phone.output();
     EXPECT_NE(result.find(" https://" + api), std::string::npos) << result;
     EXPECT_NE(result.find(" failed: "), std::string::npos) << result;
+}
+
+TEST(HeadlessLoginTest, AGameServerThatFailsTheLogInLeavesNoUserStoredAndTheNextStartTriesAfresh) {
+    struct Case {
+        const char* name;
+        standin::Script script;
+    };
+    const Case cases[] = {{"500", standin::Script::reply(500, "oops")}, {"dropped", standin::Script::dropped()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhoneServers world(std::string("td-headless-login-") + c.name);
+        ASSERT_NO_FATAL_FAILURE(world.start());
+        world.servers->game().http().script("POST", "/api/user/oauth2_login", c.script);
+        const std::string data = (world.dir / "phone").string();
+        PhoneProcess failing({TD_HEADLESS_PHONE, "--login", "--data-dir", data, "--auth-code", "ora"}, world.env);
+        EXPECT_EQ(failing.finish(kWaitMs), 1) << failing.output();
+        EXPECT_EQ(failing.output().find("phone: log-in result 1"), std::string::npos) << failing.output();
+        EXPECT_TRUE(world.servers->message().logins().empty());
+
+        // Once the server answers again, the next start logs in socially: nothing half-stored was kept.
+        world.servers->game().http().clearScripts();
+        PhoneProcess next({TD_HEADLESS_PHONE, "--login", "--data-dir", data, "--auth-code", "ora"}, world.env);
+        EXPECT_EQ(next.finish(kWaitMs), 0) << next.output();
+        EXPECT_NE(next.output().find("phone: no stored user: social log-in"), std::string::npos) << next.output();
+    }
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ public:
     PhoneProcess& operator=(const PhoneProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     // The next line of output, or nothing at the end of the output or after the deadline.
     std::optional<std::string> readLine(int timeoutMs) {

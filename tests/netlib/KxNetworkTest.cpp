@@ -1,13 +1,13 @@
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -224,6 +224,134 @@ TEST_F(KxNetworkTest, ConnectingLibraryReachesAListeningPeer) {
     peer.sendRaw(RawPeer::frame("pong"));
     ASSERT_TRUE(inbox_.waitFor(1));
     EXPECT_EQ(inbox_.snapshot(), std::vector<std::string>{"pong"});
+}
+
+TEST_F(KxNetworkTest, AFullQueueRefusesAtOnceAndAcceptsAgainOnceTheOpponentReads) {
+    kxnet_set_endpoints("127.0.0.1:0", nullptr);
+    registerListener();
+    kxnet_set_send_queue_limit(256 * 1024);
+    RawPeer peer(kxnet_listen_port());
+    ASSERT_TRUE(peer.connected());
+    ASSERT_EQ(kxnet_wait_connected(kTimeoutMs), 1);
+    // The opponent reads nothing: the socket buffers fill, then the queue.
+    const std::string big(64 * 1024, 'b');
+    int sent = 0;
+    int result = KX_SEND_OK;
+    while (sent < 10000 &&
+           (result = send_data_to_peer(get_agent_handle(), big.data(), static_cast<int>(big.size()))) == KX_SEND_OK) {
+        ++sent;
+    }
+    ASSERT_EQ(result, KX_SEND_FAILED) << sent << " sends accepted";
+    EXPECT_LE(kxnet_queued_bytes(), 256 * 1024);
+    EXPECT_EQ(send_data_to_peer(get_agent_handle(), big.data(), static_cast<int>(big.size())), KX_SEND_FAILED);
+    // Everything accepted arrives whole and in order once the opponent reads.
+    const std::string frame = RawPeer::frame(big);
+    for (int i = 0; i < sent; ++i) ASSERT_EQ(peer.receive(frame.size()), frame) << i;
+    EXPECT_EQ(kxnet_wait_sent(kTimeoutMs), 1);
+    EXPECT_EQ(kxnet_queued_bytes(), 0);
+    ASSERT_EQ(send_data_to_peer(get_agent_handle(), "again", 5), KX_SEND_OK);
+    EXPECT_EQ(peer.receive(9), RawPeer::frame("again"));
+}
+
+TEST_F(KxNetworkTest, ChosenMessagesAreDroppedAsIfSent) {
+    struct Case {
+        const char* drop;
+        std::vector<std::string> kept;
+    };
+    const std::vector<std::string> messages = {"{\"cleartype\" : 13}", "{\"cleartype\" : 11}", "{\"cleartype\" : 12}"};
+    const Case cases[] = {
+        {"", messages},
+        {"\"cleartype\" : 13", {messages[1], messages[2]}},
+        {"\"cleartype\" : 13|: 12", {messages[1]}},
+        {"|cleartype|", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drop);
+        kxnet_test_mode(1);
+        kxnet_set_drop_sent(c.drop);
+        kxnet_test_set_connected(1);
+        for (const auto& m : messages) {
+            EXPECT_EQ(send_data_to_peer(get_agent_handle(), m.data(), static_cast<int>(m.size())), KX_SEND_OK);
+        }
+        std::vector<std::string> kept;
+        char buffer[64];
+        for (int n; (n = kxnet_test_take_sent(buffer, sizeof buffer)) >= 0;) kept.emplace_back(buffer, n);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(kxnet_dropped_count(), static_cast<int>(messages.size() - c.kept.size()));
+        kxnet_shutdown();
+    }
+}
+
+// The message server's side of the relay, played by hand: reads the PEER line, answers.
+class RelayEnd {
+public:
+    RelayEnd() {
+        listenFd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(listenFd_, 4);
+        socklen_t len = sizeof addr;
+        getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        address = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+    }
+    ~RelayEnd() { close(listenFd_); }
+    // The next connection and its first line.
+    std::unique_ptr<RawPeer> accept(std::string& line) {
+        auto peer = std::make_unique<RawPeer>(::accept(listenFd_, nullptr, nullptr), true);
+        line.clear();
+        for (std::string c; (c = peer->receive(1)).size() == 1 && c != "\n";) line += c;
+        return peer;
+    }
+    std::string address;
+
+private:
+    int listenFd_ = -1;
+};
+
+TEST_F(KxNetworkTest, TheCallsOpponentIsReachedThroughTheRelay) {
+    RelayEnd relay;
+    registerListener();
+    EXPECT_EQ(send_data_to_peer(get_agent_handle(), "x", 1), KX_SEND_NO_PEER);  // no call yet
+    kxnet_set_call(relay.address.c_str(), "7", "s7", "8");
+    // Queued while the relay is still joining.
+    ASSERT_EQ(send_data_to_peer(get_agent_handle(), "early", 5), KX_SEND_OK);
+    EXPECT_EQ(kxnet_is_connected(), 0);
+    std::string line;
+    auto end = relay.accept(line);
+    EXPECT_EQ(line, "PEER 7 s7 8");
+    end->sendRaw("OK\n" + RawPeer::frame("hi"));
+    ASSERT_EQ(kxnet_wait_connected(kTimeoutMs), 1);
+    EXPECT_EQ(end->receive(9), RawPeer::frame("early"));
+    ASSERT_TRUE(inbox_.waitFor(1));
+    EXPECT_EQ(inbox_.snapshot(), std::vector<std::string>{"hi"});
+
+    // The call ends: nothing more is taken, what was queued still goes, then the relay closes.
+    ASSERT_EQ(send_data_to_peer(get_agent_handle(), "last", 4), KX_SEND_OK);
+    kxnet_set_call(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(send_data_to_peer(get_agent_handle(), "late", 4), KX_SEND_NO_PEER);
+    EXPECT_EQ(end->receive(8), RawPeer::frame("last"));
+    EXPECT_EQ(end->receive(1), "");
+
+    // A new call with another opponent opens a new relay.
+    kxnet_set_call(relay.address.c_str(), "7", "s7", "9");
+    auto next = relay.accept(line);
+    EXPECT_EQ(line, "PEER 7 s7 9");
+    next->sendRaw("OK\n");
+    ASSERT_EQ(kxnet_wait_connected(kTimeoutMs), 1);
+}
+
+TEST_F(KxNetworkTest, ARefusedRelayIsTriedAgainWhileTheCallLasts) {
+    RelayEnd relay;
+    registerListener();
+    kxnet_set_call(relay.address.c_str(), "7", "bad", "8");
+    std::string line;
+    relay.accept(line)->sendRaw("NO\n");
+    auto again = relay.accept(line);
+    EXPECT_EQ(line, "PEER 7 bad 8");
+    again->sendRaw("OK\n");
+    EXPECT_EQ(kxnet_wait_connected(kTimeoutMs), 1);
 }
 
 }  // namespace

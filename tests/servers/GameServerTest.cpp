@@ -49,7 +49,10 @@ TEST_F(GameServerTest, SocialLogInMakesOneAccountPerCode) {
     EXPECT_TRUE(first["sex"].is_number_integer());
     EXPECT_TRUE(first["create_time"].is_number_integer());
     EXPECT_TRUE(first["tcp_server"].is_array());
-    EXPECT_TRUE(first["account"].is_null());
+    // A new player has a mobile number and an account, so the phone keeps it for the next start.
+    const std::string id = first["id"];
+    EXPECT_EQ(first["mobile"], "+1555" + std::string(7 - id.size(), '0') + id);
+    EXPECT_EQ(first["account"], "player" + id);
     EXPECT_EQ(first["nickname"], "alice");
     EXPECT_EQ(first["avatar"], server.avatarUrl(first["id"]));
 
@@ -69,6 +72,59 @@ TEST_F(GameServerTest, SocialLogInMakesOneAccountPerCode) {
     EXPECT_EQ(b["sex"], 1);
     EXPECT_EQ(b["countrycode"], "EG");
     EXPECT_EQ(player(b["id"])[0]["gold"], 7);
+    EXPECT_FALSE(b["mobile"].get<std::string>().empty());
+    // A profile's own mobile number and account stay.
+    PlayerRecord cy;
+    cy.mobile = "5550100";
+    cy.account = "cy@example";
+    server.addSocialAccount(13, "cy", cy);
+    json c = login("cy");
+    EXPECT_EQ(c["mobile"], "5550100");
+    EXPECT_EQ(c["account"], "cy@example");
+}
+
+TEST(GameServerOptionsTest, WithoutAssignedAccountsANewPlayerHasNone) {
+    GameServerOptions options;
+    options.assignAccounts = false;
+    GameServer server(options);
+    ASSERT_TRUE(server.start());
+    Answer a = call(server.http().port(), "POST", "/api/user/oauth2_login", "which=13&code=dee&useToken=1",
+                    {{"app-id", "3100"}});
+    json j = json::parse(a.body);
+    EXPECT_EQ(j["mobile"], "");
+    EXPECT_TRUE(j["account"].is_null());
+}
+
+TEST(GameServerOptionsTest, RecordedVideosTimeAndStartingCoinsFromTheOptions) {
+    GameServerOptions options;
+    options.recordedVideos = 2;
+    options.serverTime = 1463493802000;
+    options.startingGold = 5000;
+    GameServer server(options);
+    ASSERT_TRUE(server.start());
+    json login = json::parse(call(server.http().port(), "POST", "/api/user/oauth2_login",
+                                  "which=13&code=eve&useToken=1", {{"app-id", "3100"}})
+                                 .body);
+    const std::vector<std::pair<std::string, std::string>> session = {{"client-session", login["session_id"]}};
+    EXPECT_EQ(call(server.http().port(), "GET", "/api/game/time", {}, session).body, R"({"time":"1463493802000"})");
+    const std::string id = login["id"];
+    EXPECT_EQ(json::parse(call(server.http().port(), "GET", "/api/game/clean/player?appId=3100&id=" + id, {}, session)
+                              .body)[0]["gold"],
+              5000);
+
+    json config = json::parse(call(server.http().port(), "GET", "/ztstatic/vorlink/ilsar.conf").body);
+    const json& bots = config["random_video_config"];
+    EXPECT_EQ(bots["onoff"]["android"], "on");
+    EXPECT_EQ(bots["frequent_init"], 1);
+    ASSERT_EQ(bots["videos"].size(), 2u);
+    for (const auto& v : bots["videos"]) {
+        // Every member is a text; the picture and video live on this server.
+        for (const auto& [key, value] : v.items()) EXPECT_TRUE(value.is_string()) << key;
+        EXPECT_EQ(v["url"].get<std::string>().rfind(server.http().baseUrl(), 0), 0u);
+    }
+    EXPECT_EQ(bots["videos"][1]["index"], "2");
+    // Off by default.
+    EXPECT_EQ(json::parse(GameServer::defaultConfigText())["random_video_config"]["onoff"]["android"], "off");
 }
 
 TEST_F(GameServerTest, LogInFailuresCarryAnErrorCode) {

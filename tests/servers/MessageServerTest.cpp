@@ -1,15 +1,17 @@
-#include "servers/MessageServer.h"
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "servers/MessageServer.h"
+#include "servers/StandInServers.h"
 
 namespace standin {
 namespace {
@@ -27,11 +29,17 @@ public:
         addr.sin_port = htons(static_cast<std::uint16_t>(port));
         connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
     }
-    ~Phone() { ::close(fd_); }
+    ~Phone() {
+        if (fd_ >= 0) ::close(fd_);
+    }
     bool connected() const { return connected_; }
     void send(const std::string& line) {
         const std::string out = line + "\n";
         ASSERT_EQ(::send(fd_, out.data(), out.size(), MSG_NOSIGNAL), static_cast<ssize_t>(out.size()));
+    }
+    void close() {
+        ::close(fd_);
+        fd_ = -1;
     }
     // The next line; nothing once the server closed or after the deadline.
     std::optional<std::string> line() {
@@ -60,9 +68,8 @@ private:
 class MessageServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.setSessionCheck([](const std::string& user, const std::string& session) {
-            return session == "s-" + user;
-        });
+        server.setSessionCheck(
+            [](const std::string& user, const std::string& session) { return session == "s-" + user; });
         ASSERT_TRUE(server.start());
     }
     MessageServer server;
@@ -137,6 +144,78 @@ TEST_F(MessageServerTest, OtherLinesGoToTheHandler) {
     std::unique_lock<std::mutex> g(lock);
     ASSERT_TRUE(seen.wait_for(g, std::chrono::milliseconds(kWaitMs), [&] { return lines.size() == 2; }));
     EXPECT_EQ(lines, (std::vector<std::string>{":CALL 8", "7:CALL 9"}));
+}
+
+TEST_F(MessageServerTest, TheRelayJoinsTwoEndsThatNameEachOther) {
+    // Refused: a session of someone else, a call with oneself, a missing peer.
+    for (const char* line : {"PEER 7 s-8 8", "PEER 7 s-7 7", "PEER 7 s-7"}) {
+        SCOPED_TRACE(line);
+        Phone refused(server.port());
+        refused.send(line);
+        EXPECT_EQ(refused.line(), "NO");
+        EXPECT_EQ(refused.line(), std::nullopt);
+    }
+    Phone seven(server.port());
+    seven.send("PEER 7 s-7 8");
+    Phone nine(server.port());
+    nine.send("PEER 9 s-9 8");  // waits for 8 as well, but 8 names 7
+    Phone eight(server.port());
+    eight.send("PEER 8 s-8 7");
+    EXPECT_EQ(seven.line(), "OK");
+    EXPECT_EQ(eight.line(), "OK");
+    seven.send("to eight");
+    EXPECT_EQ(eight.line(), "to eight");
+    eight.send("to seven");
+    EXPECT_EQ(seven.line(), "to seven");
+    EXPECT_EQ(server.relays(), std::vector<std::string>{"7 8"});
+    // One end goes: the other gets what was on its way, then is closed too.
+    eight.send("last");
+    eight.close();
+    EXPECT_EQ(seven.line(), "last");
+    EXPECT_EQ(seven.line(), std::nullopt);
+    // A newer end of the same two replaces a waiting one.
+    Phone again(server.port());
+    again.send("PEER 9 s-9 8");
+    EXPECT_EQ(nine.line(), std::nullopt);
+}
+
+TEST(StandInServersCallsTest, APhoneThatVanishesEndsItsCallsOnTheOtherSide) {
+    StandInServers servers;
+    ASSERT_TRUE(servers.start());
+    std::vector<std::unique_ptr<Phone>> phones;
+    std::vector<std::string> ids;
+    for (const char* name : {"ann", "bo", "cy"}) {
+        PlayerRecord seed;
+        seed.nickname = name;
+        const std::string id = servers.game().store().createPlayer(seed).id;
+        ids.push_back(id);
+        phones.push_back(std::make_unique<Phone>(servers.message().port()));
+        phones.back()->send("LOGIN " + id + " " + servers.game().store().openSession(id) + " CN US");
+        ASSERT_EQ(phones.back()->line(), "RESULT 0");
+    }
+    Phone& ann = *phones[0];
+    Phone& bo = *phones[1];
+    Phone& cy = *phones[2];
+    ann.send("CALL " + ids[1] + " call 3100");
+    EXPECT_EQ(bo.line(), "CALL " + ids[0] + " call 3100");
+    bo.send("CALL " + ids[0] + " accept 3100");
+    EXPECT_EQ(ann.line(), "CALL " + ids[1] + " accept 3100");
+    // cy rings bo, who is busy and turns it away: that call is over, the first one is not.
+    cy.send("CALL " + ids[1] + " call 3100");
+    EXPECT_EQ(bo.line(), "CALL " + ids[2] + " call 3100");
+    bo.send("CALL " + ids[2] + " reject 3100");
+    EXPECT_EQ(cy.line(), "CALL " + ids[1] + " reject 3100");
+    EXPECT_EQ(servers.calls().size(), 1u);
+
+    bo.close();
+    EXPECT_EQ(ann.line(), "CALL " + ids[1] + " lost 3100");
+    EXPECT_EQ(servers.calls().size(), 0u);
+    // A call hung up before is not reported again when its phone goes.
+    ann.send("CALL " + ids[2] + " call 3100");
+    EXPECT_EQ(cy.line(), "CALL " + ids[0] + " call 3100");
+    cy.send("CALL " + ids[0] + " hangup 3100");
+    EXPECT_EQ(ann.line(), "CALL " + ids[2] + " hangup 3100");
+    EXPECT_EQ(servers.calls().size(), 0u);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ TEST(ServerProcessTest, PrintsItsSettingsServesAndStopsWhenStdinCloses) {
     std::string dir = (std::filesystem::temp_directory_path() / ("td-servers-" + std::to_string(getpid()))).string();
     std::vector<std::string> args;
 #ifdef TD_HAVE_TEST_CA
-    args = {"--tls-dir", dir};
+    // Given relative, the folder's CA is printed with an absolute path.
+    args = {"--tls-dir", std::filesystem::relative(dir).string()};
 #endif
     ServerProcess p;
     ASSERT_TRUE(p.start(binary(), args));
@@ -36,6 +37,7 @@ TEST(ServerProcessTest, PrintsItsSettingsServesAndStopsWhenStdinCloses) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 200);
 #ifdef TD_HAVE_TEST_CA
+    EXPECT_EQ(p.setting("ca_bundle"), (std::filesystem::path(dir) / "ca.pem").string());
     httplib::SSLClient game("127.0.0.1", portOf(p.setting("game_api_host")));
     game.set_ca_cert_path(p.setting("ca_bundle").c_str());
     game.enable_server_certificate_verification(true);
@@ -54,6 +56,7 @@ TEST(ServerProcessTest, PrintsItsSettingsServesAndStopsWhenStdinCloses) {
 TEST(ServerProcessTest, AProgramThatNeverGetsReadyFailsToStart) {
     ServerProcess p;
     EXPECT_FALSE(p.start(binary(), {"--no-such-option"}));
+    EXPECT_FALSE(p.start(binary(), {"--game-port", "70000"}));
     EXPECT_FALSE(p.running());
     EXPECT_FALSE(p.start("/nonexistent/standin_servers"));
 }

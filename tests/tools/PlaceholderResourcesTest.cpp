@@ -68,7 +68,9 @@ TEST_F(PlaceholderResourcesTest, EveryNamedResourceIsMadeInAReadableForm) {
     ASSERT_TRUE(armatures.addArmatureFileInfo((out / "clearAnimate/SKARN_TEST.ExportJson").string()));
     const engine::ArmatureData* arm = armatures.getArmatureData("SKARN_TEST");
     ASSERT_NE(arm, nullptr);
-    EXPECT_NE(arm->findMovement("chuxian"), nullptr);
+    ASSERT_NE(arm->findMovement("chuxian"), nullptr);
+    EXPECT_EQ(arm->findMovement("chuxian")->pictures.size(), 2u);
+    for (const std::string& p : arm->findMovement("chuxian")->pictures) EXPECT_TRUE(fs::exists(out / "clearAnimate" / p));
     EXPECT_TRUE(fs::exists(out / "clearAnimate" / arm->picture));
     armatures.removeAll();
 

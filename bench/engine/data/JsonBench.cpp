@@ -1,6 +1,12 @@
-// Our JSON reader against nlohmann-json on the same texts: a peer message and a
-// document of about 1 MB.
+// Our JSON reader against nlohmann-json on the same texts, each checked to be
+// read by both before timing: a peer message and a document of about 1 MB. The
+// peer message as the opponent's phone sends it (emoji in the Java surrogate
+// form, which is not UTF-8 and which nlohmann refuses) is timed for ours alone.
+// The "ratio" benchmarks time both readers turn about in one run: ours over
+// nlohmann's.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <nlohmann/json.hpp>
 
@@ -8,10 +14,11 @@
 
 namespace {
 
-std::string smallDocument() {
+std::string smallDocument(bool surrogateForm) {
     engine::Value v;
     v["cleartype"] = 7;
-    v["userName"] = "\xed\xa0\xbd\xed\xb8\x80 player";
+    // The same emoji, U+1F600, as Java's modified UTF-8 or as UTF-8.
+    v["userName"] = surrogateForm ? "\xed\xa0\xbd\xed\xb8\x80 player" : "\xf0\x9f\x98\x80 player";
     v["headUrl"] = "https://static.example.test/avatars/1234567.png";
     v["userSex"] = 1;
     v["userCountry"] = "CN";
@@ -51,7 +58,12 @@ std::string largeDocument() {
 }
 
 const std::string& small() {
-    static const std::string s = smallDocument();
+    static const std::string s = smallDocument(false);
+    return s;
+}
+
+const std::string& smallSurrogates() {
+    static const std::string s = smallDocument(true);
     return s;
 }
 
@@ -60,8 +72,16 @@ const std::string& large() {
     return s;
 }
 
+bool oursReads(const std::string& text) {
+    engine::Value v;
+    return engine::Json::parse(text, v);
+}
+
+bool nlohmannReads(const std::string& text) { return !nlohmann::json::parse(text, nullptr, false).is_discarded(); }
+
 void BM_Ours(benchmark::State& state, const std::string& (*doc)()) {
     const std::string& text = doc();
+    if (!oursReads(text)) return state.SkipWithError("our reader refuses the text");
     for (auto _ : state) {
         engine::Value v;
         bool ok = engine::Json::parse(text, v);
@@ -73,6 +93,7 @@ void BM_Ours(benchmark::State& state, const std::string& (*doc)()) {
 
 void BM_Nlohmann(benchmark::State& state, const std::string& (*doc)()) {
     const std::string& text = doc();
+    if (!nlohmannReads(text)) return state.SkipWithError("nlohmann refuses the text");
     for (auto _ : state) {
         nlohmann::json v = nlohmann::json::parse(text, nullptr, false);
         benchmark::DoNotOptimize(v);
@@ -80,9 +101,40 @@ void BM_Nlohmann(benchmark::State& state, const std::string& (*doc)()) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// Both readers, turn about; the time is ours, "ratio" ours over nlohmann's.
+void BM_OursOverNlohmann(benchmark::State& state, const std::string& (*doc)()) {
+    using Clock = std::chrono::steady_clock;
+    const std::string& text = doc();
+    if (!oursReads(text) || !nlohmannReads(text)) return state.SkipWithError("a reader refuses the text");
+    Clock::duration ours{}, theirs{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            engine::Value v;
+            bool ok = engine::Json::parse(text, v);
+            benchmark::DoNotOptimize(ok);
+            benchmark::DoNotOptimize(v);
+        }
+        const auto t1 = Clock::now();
+        {
+            nlohmann::json v = nlohmann::json::parse(text, nullptr, false);
+            benchmark::DoNotOptimize(v);
+        }
+        const auto t2 = Clock::now();
+        ours += t1 - t0;
+        theirs += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["ratio"] =
+        std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(theirs).count();
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_Ours, small_peer_message, &small);
 BENCHMARK_CAPTURE(BM_Nlohmann, small_peer_message, &small);
+BENCHMARK_CAPTURE(BM_Ours, small_peer_message_surrogate_form, &smallSurrogates);
 BENCHMARK_CAPTURE(BM_Ours, large_1MB, &large)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Nlohmann, large_1MB, &large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OursOverNlohmann, small_peer_message, &small)->UseManualTime();
+BENCHMARK_CAPTURE(BM_OursOverNlohmann, large_1MB, &large)->UseManualTime()->Unit(benchmark::kMillisecond);

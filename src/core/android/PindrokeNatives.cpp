@@ -9,15 +9,11 @@
 
 namespace {
 
-PindrokeInterfaceAndroid* bridgeIfMade() {
-    PindrokeModule* module = PindrokeModule::readyInstance();
-    return module ? module->getInterface() : nullptr;
-}
-
 bool videoData(bool self, const void* bytes, std::int64_t size, std::int32_t width, std::int32_t height,
                std::int32_t rotation, bool flag) {
     if (!bytes || size > INT32_MAX || !AndroidVideoData::holdsI420Frame(size, width, height)) return false;
-    PindrokeInterfaceAndroid* bridge = bridgeIfMade();
+    PindrokeModule::Hold module;
+    PindrokeInterfaceAndroid* bridge = module ? module->getInterface() : nullptr;
     if (!bridge) return false;
     const auto n = static_cast<std::int32_t>(size);
     if (self) {
@@ -31,7 +27,8 @@ bool videoData(bool self, const void* bytes, std::int64_t size, std::int32_t wid
 }  // namespace
 
 bool PindrokeNatives::postEvent(const GameEvent& event) {
-    PindrokeInterfaceAndroid* bridge = bridgeIfMade();
+    PindrokeModule::Hold module;
+    PindrokeInterfaceAndroid* bridge = module ? module->getInterface() : nullptr;
     if (!bridge) return false;
     bridge->addEvent(event);
     return true;
@@ -57,27 +54,28 @@ bool PindrokeNatives::selfVideoData(const void* bytes, std::int64_t size, std::i
 }
 
 void PindrokeNatives::clearVideoData(bool self) {
-    if (PindrokeInterfaceAndroid* bridge = bridgeIfMade()) bridge->clearVideoData(self);
+    PindrokeModule::Hold module;
+    if (PindrokeInterfaceAndroid* bridge = module ? module->getInterface() : nullptr) bridge->clearVideoData(self);
 }
 
 std::int32_t PindrokeNatives::language() { return KxLocalize::getRegion(); }
 
 std::string PindrokeNatives::selfNickName() {
-    PindrokeModule* module = PindrokeModule::readyInstance();
+    PindrokeModule::Hold module;
     return module ? module->getSelfNickName() : std::string();
 }
 
 bool PindrokeNatives::inMatchScene() {
-    PindrokeModule* module = PindrokeModule::readyInstance();
+    PindrokeModule::Hold module;
     return module && module->inMatchScene.load();
 }
 
 std::string PindrokeNatives::adsPriorityOrder(std::int32_t adType) {
-    PindrokeModule* module = PindrokeModule::readyInstance();
+    PindrokeModule::Hold module;
     return module ? module->getAdsPriorityOrder(adType) : std::string();
 }
 
 std::string PindrokeNatives::userCountryCode() {
-    PindrokeModule* module = PindrokeModule::readyInstance();
+    PindrokeModule::Hold module;
     return module ? module->getCountryCode() : std::string();
 }

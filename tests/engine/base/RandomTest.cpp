@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -38,4 +40,15 @@ TEST(Random, ModuloDrawsCoverEveryChoice) {
     EXPECT_EQ(seen.size(), 6u);
     for (int i = 0; i < 1000; ++i) EXPECT_LT(r.arc4randomUniform(10), 10u);
     EXPECT_EQ(r.arc4randomUniform(0), 0u);
+    // Every one of the 32 bits takes both values, the top one included.
+    std::uint32_t any = 0, all = ~0u, high = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const std::uint32_t v = r.arc4random();
+        any |= v;
+        all &= v;
+        high = std::max(high, r.arc4randomUniform(0xF0000000u));
+    }
+    EXPECT_EQ(any, ~0u);
+    EXPECT_EQ(all, 0u);
+    EXPECT_GE(high, 0x80000000u);
 }

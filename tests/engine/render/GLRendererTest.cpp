@@ -8,6 +8,7 @@
 #include "engine/base/Random.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Texture2D.h"
+#include "engine/nodes/Armature.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <unistd.h>
 
@@ -176,6 +178,29 @@ TEST_F(GLRendererTest, LabelInkStaysInsideItsBoxAndTheShadowIsOffset) {
     EXPECT_GT(blue, 60);
     EXPECT_GT(red, 5);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(GLRendererTest, LabelsShowEveryScriptAndAnyBytes) {
+    for (const char* text : {"Hi", "\xe4\xb8\xad\xe6\x96\x87", "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7",
+                             "\xff\xfe broken", "two\nlines"}) {
+        GLFrame frame(128, 64);
+        Label* label = Label::createWithSystemFont(text, "Arial", 20);
+        label->setAnchorPoint(Vec2());
+        label->setPosition(4, 4);
+        frame.draw(label);
+        EXPECT_GT(frame.countLit(96), 10) << text;
+    }
+}
+
+TEST_F(GLRendererTest, AnimationFramesShowTheirPartOfThePicture) {
+    // A frame animation shows sprite frames: rectangles of a sheet.
+    GLFrame frame(2, 2);
+    Texture2D* sheet = makeTexture(4, 2, texel, "sheet");
+    Sprite* s = placed(sheet);
+    s->setSpriteFrame(SpriteFrame::create(sheet, Rect(2, 0, 2, 2)));
+    frame.draw(s);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) EXPECT_TRUE(near(frame.at(x, y), texel(x + 2, y), 1)) << x << "," << y;
 }
 
 TEST_F(GLRendererTest, ClippingShowsChildrenOnlyInsideTheStencil) {
@@ -377,6 +402,11 @@ protected:
         GLRendererTest::SetUp();
         FileUtils::instance().createDirectories(dir, 0700);
     }
+    void TearDown() override {
+        GLRendererTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
 };
 
 TEST_F(CaptureTest, WritesTheFrameAsDrawnAndCompletesInALaterFrame) {
@@ -456,6 +486,33 @@ TEST_F(CaptureTest, NineSliceKeepsTheCornersAndStretchesTheCentre) {
     // The stretched centre (filtering blends toward the edges' texels at its rim).
     EXPECT_TRUE(near(frame.at(4, 4), texel(1, 1), 1));
     EXPECT_TRUE(near(frame.at(4, 0), texel(1, 0), 1));
+}
+
+TEST_F(CaptureTest, SkeletalAnimationsDrawThePictureOfTheirCurrentFrame) {
+    const std::string still = writePicture(dir + "skarn.png", 2, 2, [](int, int) { return Rgba{255, 0, 255, 255}; });
+    const std::string first = writePicture(dir + "m1.png", 2, 2, [](int, int) { return Rgba{255, 0, 0, 255}; });
+    const std::string second = writePicture(dir + "m2.png", 2, 2, [](int, int) { return Rgba{0, 255, 0, 255}; });
+    auto& data = ArmatureDataManager::instance();
+    ASSERT_TRUE(data.addArmatureData(R"({"armatures": [{"name": "skarn_pic", "width": 6, "height": 4, "picture": ")" +
+                                         still + R"(", "movements": [{"name": "m", "frames": 10, "pictures": [")" +
+                                         first + R"(", ")" + second + R"("]}]}]})",
+                                     "test"));
+    Armature* arm = Armature::create("skarn_pic");
+    ASSERT_NE(arm, nullptr);
+    arm->setAnchorPoint(Vec2());
+    GLFrame frame(8, 4);
+    frame.draw(arm);
+    EXPECT_TRUE(near(frame.at(5, 2), {255, 0, 255, 255}, 1)) << "no movement: the armature's picture";
+    EXPECT_EQ(frame.at(7, 2)[0], 0);
+    arm->onEnter();
+    ASSERT_TRUE(arm->getAnimation()->play("m"));
+    frame.draw(arm);
+    EXPECT_TRUE(near(frame.at(1, 1), {255, 0, 0, 255}, 1));
+    for (int i = 0; i < 6; ++i) arm->getAnimation()->advance(1.f / 60);
+    frame.draw(arm);
+    EXPECT_TRUE(near(frame.at(1, 1), {0, 255, 0, 255}, 1)) << "frame " << arm->getAnimation()->getCurrentFrameIndex();
+    arm->onExit();
+    data.removeAll();
 }
 
 TEST_F(CaptureTest, WithoutPixelsTheCaptureReportsFailure) {

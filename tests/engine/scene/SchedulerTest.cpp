@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace engine::test {
 namespace {
@@ -43,6 +45,27 @@ TEST_F(SchedulerTest, TimeCountsFromTheFrameAfterScheduling) {
     steps(100);
     EXPECT_EQ(scheduledIn, 1u);
     EXPECT_EQ(firedIn, 31u);
+
+    // The same from inside a per-frame update, which runs before the timers.
+    struct Arming : Node {
+        std::function<void()> onFirst;
+        void update(float) override {
+            if (onFirst) std::exchange(onFirst, nullptr)();
+        }
+    };
+    RefPtr<Arming> u = RefPtr<Arming>::adopt(new Arming());
+    u->onEnter();
+    u->onEnterTransitionDidFinish();
+    const std::uint64_t t = director().getTotalFrames();
+    std::uint64_t armedIn = 0, doneIn = 0;
+    u->onFirst = [&] {
+        armedIn = director().getTotalFrames() - t;
+        u->scheduleOnce("fire", [&](float) { doneIn = director().getTotalFrames() - t; }, 0.5);
+    };
+    u->scheduleUpdate();
+    steps(100);
+    EXPECT_EQ(armedIn, 1u);
+    EXPECT_EQ(doneIn, 31u);
 }
 
 TEST_F(SchedulerTest, OnceFiresOnceAndRescheduleRestartsTheKey) {
@@ -200,6 +223,50 @@ TEST_F(SchedulerTest, TimerRemovesItsParentWhileSiblingsAreDue) {
     b->schedule("same frame", [&](float) { ++bCalls; }, 0.1f);  // due in the same frame, later in order
     steps(20);
     EXPECT_EQ(bCalls, 0);
+}
+
+TEST_F(SchedulerTest, ANodeScheduledDirectlyIsForgottenWhenItGoes) {
+    struct Case {
+        const char* how;
+        void (*schedule)(Scheduler&, Node*, int*);
+    } cases[] = {
+        {"update", [](Scheduler& s, Node* n, int* c) { s.scheduleUpdate(n, [c](float) { ++*c; }, 0, false); }},
+        {"timer", [](Scheduler& s, Node* n, int* c) {
+             s.schedule(n, "t", [c](float) { ++*c; }, 0.0, Scheduler::kRepeatForever, 0.0, false);
+         }},
+        {"ticks", [](Scheduler& s, Node* n, int* c) {
+             s.scheduleTicks(n, "t", [c](float) { ++*c; }, kTicksPerSecond / 60, Scheduler::kRepeatForever, 0, false);
+         }},
+    };
+    Scheduler& s = director().getScheduler();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::size_t updates = s.updateCount(), timers = s.timerCount();
+        int calls = 0;
+        {
+            RefPtr<Node> n = runningNode();
+            c.schedule(s, n.get(), &calls);
+            steps(2);
+            EXPECT_EQ(calls, 2);
+        }  // the node is destroyed here
+        steps(2);
+        EXPECT_EQ(calls, 2);
+        EXPECT_EQ(s.updateCount(), updates);
+        EXPECT_EQ(s.timerCount(), timers);
+    }
+}
+
+TEST_F(SchedulerTest, IntervalsInSecondsAreExactInTicks) {
+    RefPtr<Node> n = runningNode();
+    const std::uint64_t start = director().getTotalFrames();
+    std::vector<std::uint64_t> frames;
+    // 0.3 s is 18 frames exactly: the calls come at 18, 36 and 54.
+    n->schedule("k", [&](float) { frames.push_back(director().getTotalFrames() - start); }, 0.3, 3);
+    std::uint64_t once = 0;
+    n->scheduleOnce("o", [&](float) { once = director().getTotalFrames() - start; }, 0.3);
+    steps(60);
+    EXPECT_EQ(frames, (std::vector<std::uint64_t>{18, 36, 54}));
+    EXPECT_EQ(once, 18u);
 }
 
 TEST(TicksTest, SecondsRoundToTicksAndClamp) {

@@ -71,6 +71,16 @@ TEST_F(ModuleServersTest, SocialLogInReachesTheMessageServerLogInAndBuysGoods) {
     const std::string expected = "{\"gold\":\"0\",\"matchCard\":\"" + std::to_string(cards + 5) +
                                  "\",\"userPower\":\"" + std::to_string(power) + "\"}";
     EXPECT_EQ(uploads[0].param("extraData"), expected);
+
+    // Totals at the server's largest values stop there.
+    listener.log.clear();
+    module->buyGoods(INT32_MAX, INT32_MAX, 0);
+    ASSERT_TRUE(runUntil([&] { return !listener.log.empty(); }, 40));
+    EXPECT_EQ(own.matchCard, INT32_MAX);
+    EXPECT_EQ(KxClearData::instance()->getPower(), INT32_MAX);
+    const auto more = game().requests("POST", "/api/game/clean/update_score");
+    ASSERT_EQ(more.size(), 2u);
+    EXPECT_EQ(more[1].param("extraData"), "{\"gold\":\"0\",\"matchCard\":\"2147483647\",\"userPower\":\"2147483647\"}");
 }
 
 }  // namespace

@@ -165,6 +165,44 @@ TEST_F(PindrokeModuleTest, CallbacksRacingTheCreationAreEitherDroppedOrQueued) {
     EXPECT_EQ(m->getInterface()->pendingEvents(), static_cast<std::size_t>(queued.load()));
 }
 
+// Tests drop the module while shell threads call in and the network library
+// delivers: no callback may touch it once freed (the sanitizer builds check).
+TEST_F(PindrokeModuleTest, TheModuleMayGoWhileOtherThreadsCallIn) {
+    ASSERT_TRUE(kNetTestMode);
+    module();  // registers with the network library for the rest of the process
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    const std::string frame(12, 'x');  // a 4 x 2 picture
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([&] {
+            while (!stop.load()) {
+                PindrokeNatives::postEvent(BotVideoDidEnd);
+                PindrokeNatives::peerVideoData(frame.data(), 12, 4, 2, 0, false);
+                PindrokeNatives::clearVideoData(false);
+                (void)PindrokeNatives::selfNickName();
+                (void)PindrokeNatives::userCountryCode();
+                (void)PindrokeNatives::adsPriorityOrder(1);
+                (void)PindrokeNatives::inMatchScene();
+            }
+        });
+    }
+    threads.emplace_back([&] {
+        const char text[] = "{}";
+        while (!stop.load()) {
+            kxnet_test_inject(text, sizeof text);
+            kxnet_test_wait_delivered(1000);
+        }
+    });
+    for (int round = 0; round < 40; ++round) {
+        module();
+        step();
+        PindrokeModule::destroyInstance();
+    }
+    stop = true;
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(kxnet_test_wait_delivered(20000), 1);
+}
+
 TEST_F(PindrokeModuleTest, EventCallbacksCarryTheirArguments) {
     module();
     PindrokeNatives::postEvent(LoginMessageServer, 1106);

@@ -40,6 +40,10 @@ struct Expect {
     bool adOffer;
 };
 
+// The number of the configured table's draw, which is drawn even when no table
+// applies; without a table no row takes it.
+constexpr std::uint32_t kNoTable = 0;
+
 const std::vector<KxUserPet> kPets = {{1, 0, ""}, {2, 300, ""}, {7, 900, ""}, {8, 1200, ""}};
 
 KxReward drawWith(int power, bool adReady, const KxLuckyBoxConfig* box, std::vector<std::uint32_t> numbers,
@@ -89,8 +93,10 @@ TEST(KxRandomRewardsMgrTest, BuiltInTableBands) {
     for (const Case& c : cases) {
         std::string what = "P " + std::to_string(c.power) + " A " + std::to_string(c.ad) + " r " +
                            std::to_string(c.r);
-        KxReward r = drawWith(c.power, c.ad, nullptr, {c.r});
+        std::size_t used = 0;
+        KxReward r = drawWith(c.power, c.ad, nullptr, {kNoTable, c.r}, {}, kPets, &used);
         expectReward(r, c.e, what);
+        EXPECT_EQ(used, 2u) << what;
         if (c.e.kind == kRewardPet) {
             EXPECT_EQ(r.pet.id, 7) << what;  // second from the end
             EXPECT_EQ(r.pet.price, 900) << what;
@@ -108,24 +114,24 @@ TEST(KxRandomRewardsMgrTest, OneOrTwoPowerPointsByASecondNumber) {
     } cases[] = {{true, 100, 0, 1}, {true, 399, 1, 2}, {false, 0, 6, 1}, {false, 399, 7, 2}};
     for (const Case& c : cases) {
         std::size_t used = 0;
-        KxReward r = drawWith(1, c.ad, nullptr, {c.r, c.bit}, {}, kPets, &used);
+        KxReward r = drawWith(1, c.ad, nullptr, {kNoTable, c.r, c.bit}, {}, kPets, &used);
         expectReward(r, {kRewardPower, c.amount, false}, std::to_string(c.r));
-        EXPECT_EQ(used, 2u);
+        EXPECT_EQ(used, 3u);
     }
 }
 
 TEST(KxRandomRewardsMgrTest, CharacterPrizeOwnedOrMissing) {
     // Owned: 100 coins, and the offer stays with a ready advertisement.
-    KxReward owned = drawWith(5, true, nullptr, {995}, {3, 7});
+    KxReward owned = drawWith(5, true, nullptr, {kNoTable, 995}, {3, 7});
     expectReward(owned, {kRewardCoins, 100, true}, "owned");
     EXPECT_EQ(owned.pet.id, 0);
 
     // Fewer than two catalogue entries: treated as owned, nothing read outside.
     for (const std::vector<KxUserPet>& pets : {std::vector<KxUserPet>{}, std::vector<KxUserPet>{{4, 10, ""}}}) {
-        KxReward r = drawWith(5, true, nullptr, {995}, {}, pets);
+        KxReward r = drawWith(5, true, nullptr, {kNoTable, 995}, {}, pets);
         expectReward(r, {kRewardCoins, 100, true}, "short catalogue");
     }
-    KxReward two = drawWith(5, true, nullptr, {995}, {}, {{4, 10, ""}, {5, 20, ""}});
+    KxReward two = drawWith(5, true, nullptr, {kNoTable, 995}, {}, {{4, 10, ""}, {5, 20, ""}});
     EXPECT_EQ(two.kind, kRewardPet);
     EXPECT_EQ(two.pet.id, 4);
 }
@@ -197,7 +203,7 @@ TEST(KxRandomRewardsMgrTest, TableFormsThatFallThrough) {
         // 700 misses every configured row; the built-in table then gives 1 coin for 10.
         KxReward r = drawWith(5, false, &box, {700, 10}, {}, kPets, &used);
         expectReward(r, {kRewardCoins, 1, false}, c.chance);
-        EXPECT_EQ(used, c.loaded && c.chance[0] == '{' ? 2u : 1u) << c.chance;
+        EXPECT_EQ(used, 2u) << c.chance << ": the table's number is drawn whatever the table";
     }
 }
 

@@ -69,6 +69,8 @@ TEST_F(KxRecordMgrTest, FirstDuelMakesThePrivateFolderAndOneRecord) {
     ASSERT_EQ(::stat(userDir().c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(historyPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the history is the owner's only";
     PropertyList::Status status;
     Value root = PropertyList::readDictionary(historyPath(), &status);
     ASSERT_EQ(status, PropertyList::Status::Ok);

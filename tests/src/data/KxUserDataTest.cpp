@@ -210,6 +210,8 @@ TEST_F(KxUserDataTest, BuyReplies) {
         {0, R"({"3":{"expiry":"30"},"-100":{"gold":"0"}})", kBuyPetBought, 0},
         {0, R"({"3":{"expiry":"30"}})", kBuyPetBought, 200},              // no "-100": coins kept
         {0, R"({"3":{"expiry":"30"},"-100":{}})", kBuyPetBought, 200},    // no "gold": coins kept
+        {0, R"({"3":{"expiry":"30"},"-100":{"gold":50}})", kBuyPetBought, 200},     // "gold" no text: kept
+        {0, R"({"3":{"expiry":"30"},"-100":{"gold":null}})", kBuyPetBought, 200},
         {0, R"({"4":{"expiry":"30"},"-100":{"gold":"1"}})", kBuyPetFailed, 200},  // another role
         {0, R"({"3":{"expiry":30},"-100":{"gold":"1"}})", kBuyPetFailed, 200},    // expiry no text
         {-1, "", kBuyPetFailed, 200},

@@ -1,6 +1,10 @@
 #include "src/media/KxAudioEngineInterfaceAndroid.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
 #include <sys/stat.h>
 
 #include <climits>
@@ -161,6 +165,18 @@ TEST_F(AudioBackEndTest, AFailedCopyLeavesNothingAndFails) {
     // A target that cannot be written (a folder stands in its place).
     engine::FileUtils::createDirectories(copyOf("b.mp3"));
     EXPECT_FALSE(KxAudioEngineInterfaceAndroid::uncompress(res.file("b.mp3"), copyOf("b.mp3")));
+    EXPECT_EQ(folderEntries(audio->soundFolder()), std::vector<std::string>{"b.mp3"});
+    // A write that fails after its first bytes (files may not grow past 1 KiB here)
+    // leaves no part of the copy behind.
+    res.write("big.mp3", std::string(8192, 'B'));
+    auto copyUnderLimit = [&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool copied = KxAudioEngineInterfaceAndroid::uncompress(res.file("big.mp3"), copyOf("big.mp3"));
+        _exit(!copied && !engine::FileUtils::instance().isFileExist(copyOf("big.mp3")) ? 0 : 1);
+    };
+    EXPECT_EXIT(copyUnderLimit(), testing::ExitedWithCode(0), "");
     EXPECT_EQ(folderEntries(audio->soundFolder()), std::vector<std::string>{"b.mp3"});
     EXPECT_TRUE(calls.empty());
     // Music whose copy fails stays current, so a later resume tries again.

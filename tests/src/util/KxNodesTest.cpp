@@ -8,7 +8,7 @@ namespace {
 
 class KxNodesTest : public ::testing::Test {
 protected:
-    engine::AutoreleasePool pool;
+    void TearDown() override { engine::AutoreleasePool::instance().drain(); }
 };
 
 TEST_F(KxNodesTest, MissingArtKeepsTheLayoutSize) {

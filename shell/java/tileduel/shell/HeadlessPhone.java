@@ -1,12 +1,19 @@
 package tileduel.shell;
 
+import java.awt.image.BufferedImage;
 import java.io.BufferedReader;
+import java.io.File;
 import java.io.IOException;
 import java.io.InputStreamReader;
 import java.io.OutputStream;
 import java.net.InetSocketAddress;
 import java.net.Socket;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.StandardCopyOption;
+import javax.imageio.ImageIO;
 
 /**
  * The phone of the headless host: it answers the version check, completes a
@@ -14,17 +21,29 @@ import java.nio.charset.StandardCharsets;
  * stand-in message server (log-in result, kick, log-out, system messages).
  * Everything else is answered as the scripted phone does.
  *
- * System properties: tileduel.phone.version (the version text, default "1.0"),
- * tileduel.phone.versionResult (the check's answer, default 0),
- * tileduel.phone.authCode (the authorization code, default "headless").
+ * When its connection to the message server drops, a call it had ends and it
+ * reports the disconnect. The network library hears of every call that comes
+ * up or ends (PeerAgent). Screenshots live in the writable folder: the
+ * opponent-frame call saves the opponent's current picture there as a PNG.
+ *
+ * System properties (each also read from the environment variable named):
+ * tileduel.phone.version (the version text, default "1.0"),
+ * tileduel.phone.versionResult, $TD_SHELL_VERSION_RESULT (the check's answer, default 0),
+ * tileduel.phone.authCode (the authorization code, default "headless"),
+ * tileduel.phone.writableDir, $TD_WRITABLE_DIR (where screenshots go; default the temporary folder).
  */
 public class HeadlessPhone extends ScriptedPhone {
     private final Object lock = new Object();
     private Socket socket;
     private OutputStream out;
     private volatile boolean loggedIn;
+    private volatile boolean closing;
 
     private volatile VideoPhone video;
+    // The log-in of the message server, for the network library's relay.
+    private volatile String serverAddress;
+    private volatile String userId;
+    private volatile String session;
 
     /**
      * Makes this the phone of the shell (called by the native host), with its
@@ -36,14 +55,75 @@ public class HeadlessPhone extends ScriptedPhone {
         VideoPhone calls = new VideoPhone(phone, VideoPhone.nativeCallbacks(),
                                           (to, from, signal, type) -> phone.send("CALL " + to + " " + signal + " " + type));
         phone.video = calls;
+        calls.setObserver(new VideoPhone.CallObserver() {
+            @Override
+            public void connected(String peer) {
+                PeerAgent.connected(phone.serverAddress, phone.userId, phone.session, peer);
+            }
+
+            @Override
+            public void ended() {
+                PeerAgent.ended();
+            }
+        });
         Shell.setBehaviour(calls);
+        installed = phone;
+    }
+
+    private static volatile HeadlessPhone installed;
+
+    /**
+     * The process ends (the game asked to end it after an update was opened):
+     * the camera stops, the message server connection closes without a report,
+     * and the shell's thread stops. True when every thread stopped in time.
+     */
+    public static boolean shutdown() {
+        HeadlessPhone phone = installed;
+        if (phone != null) {
+            VideoPhone v = phone.video;
+            if (v != null) {
+                v.setObserver(null);
+                v.shutdown();
+            }
+            phone.closing = true;
+            synchronized (phone.lock) {
+                try {
+                    if (phone.socket != null) phone.socket.close();
+                } catch (IOException ignored) {
+                    // closing anyway
+                }
+            }
+        }
+        return ShellThreads.shutdown(5000);
+    }
+
+    /** A setting from the system property, else the environment variable, else the default. */
+    static String setting(String property, String environment, String fallback) {
+        String v = System.getProperty(property);
+        if (v == null && environment != null) v = System.getenv(environment);
+        return v == null ? fallback : v;
+    }
+
+    static int versionResult() {
+        try {
+            return Integer.parseInt(setting("tileduel.phone.versionResult", "TD_SHELL_VERSION_RESULT", "0").trim());
+        } catch (NumberFormatException e) {
+            return 0;
+        }
     }
 
     @Override
     public Object answer(Call call) {
         switch (call.method) {
         case "checkVersionWithHostName":
-            fire("onCheckVersionResult", Integer.getInteger("tileduel.phone.versionResult", 0));
+            fire("onCheckVersionResult", versionResult());
+            return null;
+        case "getShotPathWithName":
+            return shotPath((String) call.args[0]);
+        case "getPeerFrame":
+            return savePeerFrame((String) call.args[1]);
+        case "shareRecordShot":
+            share((String) call.args[0]);
             return null;
         case "getCurrentVersion":
             return System.getProperty("tileduel.phone.version", "1.0");
@@ -66,6 +146,62 @@ public class HeadlessPhone extends ScriptedPhone {
     private Object socialLogin(int provider) {
         fire("onSocialAuth", 0, System.getProperty("tileduel.phone.authCode", "headless"), provider);
         return null;
+    }
+
+    /** The writable folder, ending in a separator. */
+    static String writableDir() {
+        String dir = setting("tileduel.phone.writableDir", "TD_WRITABLE_DIR", System.getProperty("java.io.tmpdir"));
+        return dir.endsWith(File.separator) ? dir : dir + File.separator;
+    }
+
+    /** A screenshot's full path: a plain file name in the writable folder; "" for any other name. */
+    static String shotPath(String name) {
+        if (name == null || name.isEmpty() || name.equals(".") || name.equals("..") || name.contains("/")
+            || name.indexOf('\0') >= 0) {
+            return "";
+        }
+        return writableDir() + name;
+    }
+
+    /** Saves the picture the opponent's view shows now under the screenshot name; false when none is shown. */
+    private boolean savePeerFrame(String name) {
+        VideoPhone v = video;
+        Object[] shown = v == null ? null : v.currentOpponentFrame();
+        String path = shotPath(name);
+        if (shown == null || path.isEmpty()) return false;
+        return writePng(path, 240, 320, (Integer) shown[1], CameraFrames.tintOf((String) shown[0]));
+    }
+
+    /** The upright generated picture as a PNG, written under a temporary name and renamed into place. */
+    static boolean writePng(String path, int w, int h, int frame, int tint) {
+        Path target = Paths.get(path);
+        BufferedImage image = new BufferedImage(w, h, BufferedImage.TYPE_INT_RGB);
+        image.setRGB(0, 0, w, h, CameraFrames.uprightRgb(w, h, frame, tint), 0, w);
+        Path temp = null;
+        try {
+            Path dir = target.toAbsolutePath().getParent();
+            Files.createDirectories(dir);
+            temp = Files.createTempFile(dir, ".shot", ".tmp");
+            if (!ImageIO.write(image, "png", temp.toFile())) return false;
+            Files.move(temp, target, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+            temp = null;
+            return true;
+        } catch (IOException | RuntimeException e) {
+            return false;
+        } finally {
+            if (temp != null) {
+                try {
+                    Files.deleteIfExists(temp);
+                } catch (IOException ignored) {
+                    // best effort
+                }
+            }
+        }
+    }
+
+    private static void share(String path) {
+        System.out.println("shareRecordShot:" + path);
+        System.out.flush();
     }
 
     private static void fire(String callback, Object... args) {
@@ -95,6 +231,9 @@ public class HeadlessPhone extends ScriptedPhone {
             fire("onLoginMessage", 1);
             return false;
         }
+        serverAddress = address.getHostString() + ":" + address.getPort();
+        this.userId = userId;
+        this.session = session;
         Thread reader = new Thread(() -> run(address, "LOGIN " + userId + " " + session + " " + region + " " + country),
                                    "message-server");
         reader.setDaemon(true);
@@ -116,6 +255,8 @@ public class HeadlessPhone extends ScriptedPhone {
 
     private void run(InetSocketAddress address, String login) {
         Socket s = new Socket();
+        boolean accepted = false;
+        boolean bye = false;
         try {
             s.connect(address, 10000);
             synchronized (lock) {
@@ -129,12 +270,14 @@ public class HeadlessPhone extends ScriptedPhone {
                 if (line.startsWith("RESULT ")) {
                     int code = parseCode(line.substring(7));
                     loggedIn = code == 0;
+                    accepted = accepted || loggedIn;
                     fire("onLoginMessage", code);
                 } else if (line.equals("KICK")) {
                     loggedIn = false;
                     fire("onMessageServerKickoff");
                 } else if (line.equals("BYE")) {
                     loggedIn = false;
+                    bye = true;
                     fire("onMessageServerDisconnetSucess");
                 } else if (line.startsWith("SYS ")) {
                     fire("onSystemMessage", line.substring(4));
@@ -146,12 +289,18 @@ public class HeadlessPhone extends ScriptedPhone {
             if (!loggedIn) fire("onLoginMessage", 1);
         } finally {
             loggedIn = false;
+            boolean current;
             synchronized (lock) {
-                if (socket == s) {
+                current = socket == s;
+                if (current) {
                     socket = null;
                     out = null;
                 }
             }
+            // The connection is gone (not replaced by a newer one): so is a call made through it.
+            VideoPhone v = video;
+            if (current && accepted && !closing && v != null) v.connectionLost();
+            if (current && accepted && !bye && !closing) fire("onMessageServerDisconnetSucess");
             try {
                 s.close();
             } catch (IOException ignored) {

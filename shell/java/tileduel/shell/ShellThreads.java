@@ -1,6 +1,8 @@
 package tileduel.shell;
 
 import java.util.concurrent.Callable;
+import java.util.concurrent.CompletableFuture;
+import java.util.concurrent.RejectedExecutionException;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
@@ -20,12 +22,31 @@ public final class ShellThreads {
 
     private ShellThreads() {}
 
+    /** Runs the task on the shell's thread; once the thread has stopped, the task is dropped. */
     public static Future<?> post(Runnable task) {
-        return executor.submit(task);
+        try {
+            return executor.submit(task);
+        } catch (RejectedExecutionException e) {
+            return CompletableFuture.completedFuture(null);
+        }
     }
 
     public static <T> Future<T> submit(Callable<T> task) {
         return executor.submit(task);
+    }
+
+    /**
+     * Stops the shell's thread for good (the process is ending): what was posted
+     * and has not run is dropped; waits up to timeoutMs for a running callback.
+     */
+    public static boolean shutdown(long timeoutMs) {
+        executor.shutdownNow();
+        try {
+            return executor.awaitTermination(timeoutMs, TimeUnit.MILLISECONDS);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            return false;
+        }
     }
 
     /** Waits until everything posted so far has run; false after timeoutMs. */

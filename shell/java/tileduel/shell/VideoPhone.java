@@ -13,9 +13,15 @@ import java.util.concurrent.TimeUnit;
  * The phone's camera and video calls. It answers the game's call methods,
  * signals the other phone through a CallLink, reports the other side's
  * signals through the native callbacks (incoming, accepted, rejected,
- * connected, hung up) and, while the camera runs or a call is up, delivers
- * generated I420 frames of the own camera and of the opponent. Every other
- * method goes to the phone behind it (by default the scripted phone).
+ * connected, hung up) and, while the camera runs, a call is up or a recorded
+ * opponent's video plays, delivers generated I420 frames of the own camera and
+ * of the opponent, turned as a front camera delivers them. A call also ends
+ * when the other phone vanishes ("lost") or this phone loses its connection.
+ * Every other method goes to the phone behind it (by default the scripted phone).
+ *
+ * System property tileduel.phone.botVideoSeconds (or $TD_SHELL_BOT_VIDEO_SECONDS):
+ * how long a recorded opponent's video plays before it reports its end
+ * (default 20; negative: it never ends by itself).
  */
 public class VideoPhone implements PhoneBehaviour {
     /** Where callbacks go: the game's natives on the shell thread, or a recorder. */
@@ -24,6 +30,13 @@ public class VideoPhone implements PhoneBehaviour {
     }
 
     public static final long FRAME_INTERVAL_MS = 66;
+
+    /** Hears when a call comes up and when it is over (the network library follows the call). */
+    public interface CallObserver {
+        void connected(String peer);
+
+        void ended();
+    }
 
     private enum State { IDLE, CALLING, RINGING, CONNECTED }
 
@@ -38,6 +51,11 @@ public class VideoPhone implements PhoneBehaviour {
     private int frame;
     private ScheduledExecutorService ticker;
     private ScheduledFuture<?> ticking;
+    private volatile CallObserver observer;
+    private String botVideo;    // the recorded video playing, or null
+    private long botFramesLeft; // frames until its end; negative: no end
+    private String shownOpponent; // whose picture the opponent's view shows now, or null
+    private int shownFrame;
 
     /** The phone of a process: the scripted phone behind it, the game's natives, no link yet. */
     public VideoPhone() {
@@ -67,6 +85,25 @@ public class VideoPhone implements PhoneBehaviour {
         return ownId;
     }
 
+    public void setObserver(CallObserver o) {
+        observer = o;
+    }
+
+    /** Whose picture the opponent's view shows (a user id or a video's URL) and its frame number; null when none. */
+    public synchronized Object[] currentOpponentFrame() {
+        return shownOpponent == null ? null : new Object[] {shownOpponent, shownFrame};
+    }
+
+    private void notifyConnected(String to) {
+        CallObserver o = observer;
+        if (o != null) o.connected(to);
+    }
+
+    private void notifyEnded(boolean wasConnected) {
+        CallObserver o = observer;
+        if (o != null && wasConnected) o.ended();
+    }
+
     @Override
     public Object answer(Call call) {
         Object[] a = call.args;
@@ -81,6 +118,8 @@ public class VideoPhone implements PhoneBehaviour {
         case "gameCallAccept": accept((String) a[0], (Integer) a[1]); return null;
         case "gameCallReject": reject((String) a[0], (Integer) a[1]); return null;
         case "gameHangup": return hangUp((String) a[0], (Integer) a[1]);
+        case "playBotVideo": playBotVideo(a.length > 0 ? (String) a[0] : null); return null;
+        case "stopBotVideo": stopBotVideo(); return null;
         default: return behind.answer(call);
         }
     }
@@ -103,6 +142,8 @@ public class VideoPhone implements PhoneBehaviour {
             if (state != State.RINGING || !caller.equals(peer)) return;
             state = State.CONNECTED;
         }
+        // The network library knows the opponent before the game hears of the call.
+        notifyConnected(caller);
         link.send(caller, ownId(), "accept", type);
         callbacks.fire("onGameCallSuccess");
         updateTicker();
@@ -118,11 +159,14 @@ public class VideoPhone implements PhoneBehaviour {
     }
 
     private boolean hangUp(String to, int type) {
+        boolean wasConnected;
         synchronized (this) {
             if (state == State.IDLE || !to.equals(peer)) return false;
+            wasConnected = state == State.CONNECTED;
             state = State.IDLE;
             peer = null;
         }
+        notifyEnded(wasConnected);
         // Only the other side hears that the call is over.
         link.send(to, ownId(), "hangup", type);
         updateTicker();
@@ -155,6 +199,7 @@ public class VideoPhone implements PhoneBehaviour {
                 if (state != State.CALLING || !from.equals(peer)) return;
                 state = State.CONNECTED;
             }
+            notifyConnected(from);
             callbacks.fire("onGameCallAccept");
             callbacks.fire("onGameCallSuccess");
             updateTicker();
@@ -168,17 +213,60 @@ public class VideoPhone implements PhoneBehaviour {
             callbacks.fire("onGameCallReject");
             break;
         case "hangup":
-            synchronized (this) {
-                if (state == State.IDLE || !from.equals(peer)) return;
-                state = State.IDLE;
-                peer = null;
-            }
-            callbacks.fire("onGameCallHangup");
-            updateTicker();
+        case "lost":
+            // "lost": the other phone vanished; its call ends as a hang-up does.
+            endCall(from);
             break;
         default:
             break;
         }
+    }
+
+    /** This phone lost its connection to the message server: a call it had is over. */
+    public void connectionLost() {
+        endCall(null);
+    }
+
+    /** Ends the call (with that user only, unless null) and tells the game it was hung up. */
+    private void endCall(String with) {
+        boolean wasConnected;
+        synchronized (this) {
+            if (state == State.IDLE || (with != null && !with.equals(peer))) return;
+            wasConnected = state == State.CONNECTED;
+            state = State.IDLE;
+            peer = null;
+        }
+        notifyEnded(wasConnected);
+        callbacks.fire("onGameCallHangup");
+        updateTicker();
+    }
+
+    // ---- the recorded opponent's video
+
+    static long botVideoFrames() {
+        String text = System.getProperty("tileduel.phone.botVideoSeconds", System.getenv("TD_SHELL_BOT_VIDEO_SECONDS"));
+        double seconds = 20;
+        try {
+            if (text != null) seconds = Double.parseDouble(text.trim());
+        } catch (NumberFormatException e) {
+            // the default
+        }
+        return seconds < 0 ? -1 : Math.max(1, Math.round(seconds * 1000 / FRAME_INTERVAL_MS));
+    }
+
+    private void playBotVideo(String url) {
+        synchronized (this) {
+            botVideo = url == null ? "" : url;
+            botFramesLeft = botVideoFrames();
+        }
+        updateTicker();
+    }
+
+    private void stopBotVideo() {
+        synchronized (this) {
+            botVideo = null;
+        }
+        updateTicker();
     }
 
     // ---- camera frames
@@ -191,7 +279,8 @@ public class VideoPhone implements PhoneBehaviour {
     }
 
     private synchronized void updateTicker() {
-        boolean wanted = camera || state == State.CONNECTED;
+        boolean wanted = camera || state == State.CONNECTED || botVideo != null;
+        if (!wanted) shownOpponent = null;
         if (wanted && ticking == null) {
             if (ticker == null) {
                 ticker = Executors.newSingleThreadScheduledExecutor(r -> {
@@ -212,17 +301,32 @@ public class VideoPhone implements PhoneBehaviour {
         String other;
         int n;
         String self;
+        boolean botEnded = false;
         synchronized (this) {
             own = camera;
-            other = state == State.CONNECTED ? peer : null;
+            other = state == State.CONNECTED ? peer : botVideo;
             n = frame++;
             self = ownId;
+            if (other != null && state != State.CONNECTED && botFramesLeft > 0 && --botFramesLeft == 0) {
+                botVideo = null;
+                botEnded = true;
+            }
+            shownOpponent = other;
+            shownFrame = n;
         }
         int w = CameraFrames.WIDTH;
         int h = CameraFrames.HEIGHT;
-        if (own) callbacks.fire("onSelfVideoData", CameraFrames.i420(w, h, n, CameraFrames.tintOf(self)), w, h, 0, false);
+        if (own) {
+            callbacks.fire("onSelfVideoData", CameraFrames.sensorI420(w, h, CameraFrames.OWN_ROTATION, n,
+                           CameraFrames.tintOf(self)), w, h, CameraFrames.OWN_ROTATION, false);
+        }
         if (other != null) {
-            callbacks.fire("onPeerVideoData", CameraFrames.i420(w, h, n, CameraFrames.tintOf(other)), w, h, 0, false);
+            callbacks.fire("onPeerVideoData", CameraFrames.sensorI420(w, h, CameraFrames.PEER_ROTATION, n,
+                           CameraFrames.tintOf(other)), w, h, CameraFrames.PEER_ROTATION, false);
+        }
+        if (botEnded) {
+            callbacks.fire("onBotVideoDidEnd");
+            updateTicker();
         }
     }
 
@@ -264,6 +368,24 @@ public class VideoPhone implements PhoneBehaviour {
             }
         }, testBoard);
         p.setOwnId(id);
+        p.setObserver(new CallObserver() {
+            @Override
+            public void connected(String peer) {
+                record("callUp " + peer);
+            }
+
+            @Override
+            public void ended() {
+                record("callDown");
+            }
+
+            private void record(String line) {
+                synchronized (testPhones) {
+                    events.add(line);
+                    testPhones.notifyAll();
+                }
+            }
+        });
         synchronized (testPhones) {
             testPhones.put(id, p);
             testEvents.put(id, events);
@@ -282,6 +404,20 @@ public class VideoPhone implements PhoneBehaviour {
         String sig = userId == null ? "()V" : "(Ljava/lang/String;I)Z";
         Object answer = p.answer(new Call("me/pindroke/brindolay/GameHelper", method, sig, args));
         return answer instanceof Boolean && (Boolean) answer;
+    }
+
+    /** A signal from one user reaches the phone of another through the switchboard (as the message server would). */
+    public static void testSignal(String to, String from, String signal, int type) {
+        testBoard.send(to, from, signal, type);
+    }
+
+    /** The phone's connection to the message server dropped. */
+    public static void testConnectionLost(String id) {
+        VideoPhone p;
+        synchronized (testPhones) {
+            p = testPhones.get(id);
+        }
+        if (p != null) p.connectionLost();
     }
 
     /** Waits (bounded) until the phone has reported a callback line starting with prefix. */
