@@ -10,6 +10,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/SceneDump.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -103,7 +104,8 @@ const char* colourText(int kind) { return kind == 0 ? "white" : kind == 1 ? "red
 // Prints what changed on the duel screen since the last frame.
 class DuelWatch {
 public:
-    DuelWatch(KxGameLayer* layer, bool live) : game_(layer->getBrindolay()), live_(live) {
+    DuelWatch(KxGameLayer* layer, bool live, std::string picturesDir)
+        : game_(layer->getBrindolay()), live_(live), picturesDir_(std::move(picturesDir)) {
         coinsBefore_ = KxUserData::getInstance()->getUserInfo().gold;
     }
 
@@ -116,8 +118,10 @@ public:
         }
         if (!started_ && game_->getClearBox() && !game_->getClearBox()->isLock()) {
             started_ = true;
+            playFrame_ = frameNow();
             std::printf("duel: frame %ld: play started\n", frameNow());
         }
+        if (started_ && frameNow() == playFrame_ + 30 * 60) picture("playing");
         if (track->getSelfHearts() != own_ || track->getOtherHearts() != other_) {
             own_ = track->getSelfHearts();
             other_ = track->getOtherHearts();
@@ -154,6 +158,7 @@ public:
                                 end->shownGames(), end->shownStreak(), end->shownCoins());
                     std::printf("duel: frame %ld: coins: %d -> %d (%+d)\n", frameNow(), coinsBefore_, after,
                                 after - coinsBefore_);
+                    picture("overlay");
                 }
         }
     }
@@ -170,8 +175,19 @@ public:
     std::uint64_t hash_ = 0;
 
 private:
+    // The frame being run, as drawn, for a person to look at.
+    void picture(const char* what) {
+        if (picturesDir_.empty()) return;
+        const std::string path = picturesDir_ + "/duel-" + what + ".png";
+        engine::captureScreen(path, [path](bool ok, const std::string&) {
+            std::printf("duel: picture %s %s\n", path.c_str(), ok ? "written" : "failed");
+        });
+    }
+
     KxBrindolay* game_;
     bool live_;
+    std::string picturesDir_;
+    long playFrame_ = 0;
     long startFrame_ = 0;
     bool countdownGo_ = false;
     bool started_ = false;
@@ -234,7 +250,7 @@ int runDuel(const DuelOptions& options) {
         director.step(kFrame);
     };
     step();
-    DuelWatch watch(layer, options.live);
+    DuelWatch watch(layer, options.live, options.picturesDir);
     watch.started();
 
     const long limit = static_cast<long>(options.seconds * 60.0 + 0.5);

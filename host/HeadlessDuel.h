@@ -6,6 +6,7 @@
 // both heart counts, skills, tips, the result, the overlay's numbers and the
 // change of coins, and ends when the duel has left for a new lobby.
 #include <cstdint>
+#include <string>
 
 namespace host {
 
@@ -21,6 +22,7 @@ struct DuelOptions {
     bool live = false;         // a live duel with the phone at the other end of the network library
     bool idle = false;         // the player makes no move
     double leaveAt = 0.0;      // live: this phone leaves (its process ends) at this second of game time
+    std::string picturesDir;   // with a drawing back end: pictures of the duel 30 s into play and of the overlay
 };
 
 // Runs the duel on the running director (the application has launched); 0

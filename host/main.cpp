@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
         duel.live = options.live;
         duel.idle = options.idle;
         duel.leaveAt = static_cast<double>(options.leaveAt);
+        duel.picturesDir = options.screensDir;
         const int rc = host::runDuel(duel);
         pictures.finish();
         std::fflush(stdout);
