@@ -74,8 +74,10 @@ void ScreenPictures::afterFrame() {
             if (!layers_.count(layer)) due_.push_back({frame + kSettleFrames, "dialog-" + className(layer)});
         layers_ = std::move(now);
     }
+    // A scene about to be replaced is pictured now, as this frame drew it.
+    const bool leaving = d.getNextScene() != nullptr;
     for (std::size_t i = 0; i < due_.size();) {
-        if (due_[i].frame <= frame) {
+        if (leaving || due_[i].frame <= frame) {
             write(due_[i].what);
             due_.erase(due_.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
