@@ -137,9 +137,24 @@ int main(int argc, char** argv) {
                                                      : engine::Random::instance().currentSeed();
         PindrokeApplication app;
         if (!app.launch()) return 1;
-        const int rc = host::runDuel({static_cast<double>(options.seconds), seed, options.skills, options.realtime,
-                                      options.dumpScene});
+        host::DuelOptions duel;
+        duel.seconds = static_cast<double>(options.seconds);
+        duel.seed = seed;
+        duel.skills = options.skills;
+        duel.realtime = options.realtime;
+        duel.speed = static_cast<double>(options.speed);
+        duel.dumpScene = options.dumpScene;
+        duel.character = options.character >= 0 ? static_cast<int>(options.character) : 7;
+        duel.opponent = static_cast<int>(options.opponent);
+        duel.live = options.live;
+        duel.idle = options.idle;
+        duel.leaveAt = static_cast<double>(options.leaveAt);
+        duel.picturesDir = options.screensDir;
+        const int rc = host::runDuel(duel);
         pictures.finish();
+        std::fflush(stdout);
+        // A live duel leaves the network library's thread running to the end of the process.
+        if (options.live) endRun(rc);
         engine::Director::instance().reset();
         return rc;
     }
