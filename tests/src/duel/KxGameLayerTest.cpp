@@ -50,6 +50,20 @@ TEST_F(DuelSceneTest, NothingIsSentWithTheOnlineFlagOff) {
     }
 }
 
+TEST_F(DuelSceneTest, ThePeersSkillIsToldWhilePlayingOnly) {
+    connectPeer();
+    startDuel(kLive);
+    countdown();
+    peerSends(KxGameLayer::skillUsedMessage());
+    ASSERT_EQ(game->getBar()->getTips().size(), 1u);
+    EXPECT_EQ(game->getBar()->getTips().back()->mText, "skillTip01");
+    peerClaims();
+    peerSends(KxGameLayer::skillUsedMessage());
+    peerSends(KxGameLayer::duelStatusMessage(0, 230));
+    EXPECT_EQ(game->getBar()->getTips().size(), 1u);
+    EXPECT_EQ(game->getRunnerLayer()->getOtherHearts(), 0);
+}
+
 TEST_F(DuelSceneTest, MalformedAndUnknownMessagesAreIgnored) {
     connectPeer();
     startDuel(kLive);
