@@ -78,6 +78,13 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
     t.count("--messages", o.messages, 0, kMaxCount, login, "game messages the peer mode sends");
     t.text("--word", o.word, "CODE", login, "the match search's friend code (default: a random match)");
 
+    const char* lobby = "Lobby match";
+    t.mode("--lobby-match", o.lobbyMatch, lobby,
+           "the log-in, then the lobby: the random button (or the friend-code dialog with --word), the opponent's "
+           "card, the start button and the duel's start; a failed search starts a practice duel");
+    t.count("--character", o.character, 0, 7, lobby,
+            "the own character index chosen before the lobby shows, or the duel's own character (default 7)");
+
     const char* duel = "Duel";
     t.mode("--duel", o.duel, duel,
            "the whole duel scene played by the simulated player in game time, a practice duel against the "
@@ -85,7 +92,6 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
     t.count("--seconds", o.seconds, 0, kMaxCount, duel, "the duel's game time at most");
     t.count("--seed", o.seed, 0, LONG_MAX, duel, "the duel's random seed (default $TD_RANDOM_SEED)");
     t.flag("--skills", o.skills, duel, "press the skill button whenever it is ready");
-    t.count("--character", o.character, 0, 7, duel, "own character index");
     t.count("--opponent", o.opponent, 0, 7, duel, "the opponent's character index");
     t.flag("--live", o.live, duel,
            "a live duel with the phone joined through the network library ($KXNET_LISTEN on one phone, "
@@ -93,6 +99,14 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
     t.flag("--idle", o.idle, duel, "the player makes no move");
     t.count("--leave-at", o.leaveAt, 0, kMaxCount, duel, "a live duel: the phone leaves at this second (0: never)");
     t.count("--speed", o.speed, 1, 16, duel, "frames paced to the wall clock run this many times faster");
+
+    app.add_option("--press", o.presses,
+                   "after --login, press these lobby buttons one after the other (comma-separated: random, friend, "
+                   "start, mask, luckybox, settings, shop, chooser, matchsetting, bulletin, records, report, "
+                   "powerhelp) and print what each opens")
+        ->type_name("NAMES")
+        ->delimiter(',')
+        ->group("Lobby");
 
     const char* shell = "Stand-in shell";
     t.count("--version-result", o.versionResult, INT_MIN, INT_MAX, shell,
@@ -114,10 +128,17 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
            "write a PNG of the screen after each scene change and each dialog that opens, and at the end");
     t.text("--capture", o.captureFile, "FILE", pictures,
            "capture the screen at the end into FILE (.png or .jpg) through the engine's screen capture");
+
+    const char* screens = "Screens (plain start and log-in)";
+    app.add_option("--press-box", o.pressBox, "the button the phone presses in each message box, 0.5 s after it opens")
+        ->type_name("none|confirm|cancel")
+        ->check(CLI::IsMember({"none", "confirm", "cancel"}))
+        ->capture_default_str()
+        ->group(screens);
 }
 
 constexpr const char* kUsageLine =
-    "usage: headless_phone [--login | --peer | --match | --duel] [OPTIONS] (--help lists them)";
+    "usage: headless_phone [--login | --peer | --match | --lobby-match | --duel] [OPTIONS] (--help lists them)";
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // The headless phone's command line.
 #include <string>
+#include <vector>
 
 namespace phone {
 
@@ -24,17 +25,21 @@ struct PhoneOptions {
     // Match mode: the log-in, then a search, the match and its video call.
     bool match = false;
     std::string word;      // the search's friend code; empty: a random match
+    // Lobby match mode: the log-in, then the lobby's own search, card and start button.
+    bool lobbyMatch = false;
+    long character = -1;   // the own character index 0..7; -1: the stored choice (the duel: 7)
     // Duel mode: the whole duel scene, played by the simulated player in game time.
     bool duel = false;
     long seconds = 150;    // the duel's game time at most
     long seed = -1;        // the duel's random seed; -1: $TD_RANDOM_SEED or the default
     bool skills = false;   // the player presses the skill button whenever it is ready
-    long character = 7;    // own character index
     long opponent = 0;     // the opponent's character index
     bool live = false;     // a live duel with the phone joined through the network library
     bool idle = false;     // the player makes no move
     long leaveAt = 0;      // live: the phone leaves the duel at this second (0: never)
     long speed = 1;        // live or realtime: frames run this many times faster than the wall clock
+    // Lobby, after --login: the buttons pressed one after the other.
+    std::vector<std::string> presses;
     // The stand-in shell, as the phone plays it.
     long versionResult = 0;            // the version check's answer
     double recordedVideoSeconds = 20;  // a recorded opponent's video plays this long (negative: no end)
@@ -42,6 +47,8 @@ struct PhoneOptions {
     std::string renderer;    // "null" or "gles2"; empty: gles2 when pictures are asked for
     std::string screensDir;  // a PNG after each scene change and dialog, and at the end
     std::string captureFile; // the last frame through the engine's screen capture (PNG or JPEG)
+    // Screens: the button of each message box the phone presses ("none", "confirm", "cancel").
+    std::string pressBox = "none";
 };
 
 // False, with a message and the usage line in error, when the arguments are

@@ -40,25 +40,9 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/td-soak-XXXXXX")
 failed=0
-coproc SERVERS { exec "$servers" --tls-dir "$work/tls" --db "$work/players.db" --settings-out "$work/settings.txt" \
-    --until-stdin-closes 2>"$work/servers.err"; }
-server_pid=$SERVERS_PID
-ready=0
-while IFS= read -r -t 60 line <&"${SERVERS[0]}"; do
-    if [[ "$line" == ready ]]; then ready=1; break; fi
-done
-if [[ $ready != 1 ]]; then
-    echo "soak: the stand-in servers did not start (see $work/servers.err)" >&2
-    exit 1
-fi
-stop_servers() {
-    if [[ -n "${SERVERS[1]:-}" ]]; then
-        exec {SERVERS[1]}>&-
-        wait "$server_pid" || true
-    fi
-}
-trap stop_servers EXIT
-export TD_SERVER_SETTINGS="$work/settings.txt"
+source "$here/tools/standin-servers.sh"
+start_standin_servers "$build" "$work" --db "$work/players.db" || exit 1
+trap stop_standin_servers EXIT
 
 now_ms() { date +%s%3N; }
 # Each line of the phone's output with the milliseconds since its launch in front.
@@ -162,7 +146,7 @@ if [[ $failed == 0 && -n "$asan" ]]; then
     [[ $failed == 0 ]] && echo "soak: $matches duels and $matches peer exchanges clean under AddressSanitizer"
 fi
 
-stop_servers
+stop_standin_servers
 trap - EXIT
 if [[ $keep == 1 ]]; then
     echo "soak: logs kept in $work"

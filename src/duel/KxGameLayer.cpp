@@ -76,6 +76,7 @@ bool KxGameLayer::init(int kind, int ownCharacter, int peerCharacter) {
 }
 
 void KxGameLayer::setBackInvisible() {
+    mBackVisible = false;
     if (mBackMenu) mBackMenu->setVisible(false);
 }
 

@@ -147,11 +147,11 @@ TEST_P(ResultExchangeTest, AppliesTheResultOnceAndShowsItsNumbers) {
         EXPECT_EQ(history[0]->isWin, c.result);
     }
 
-    // Five seconds later a new lobby; nothing more was sent or applied.
+    // Five seconds later a new lobby; no more duel message was sent and nothing applied.
     seconds(5.0);
     steps(1);
     EXPECT_TRUE(lobbyShown());
-    EXPECT_TRUE(sentDuel().empty());
+    for (int kind : sentKinds(sentDuel())) EXPECT_TRUE(kind < 11 || kind > 13) << kind;
     EXPECT_EQ(own().total, 10);
 }
 

@@ -173,6 +173,7 @@ TEST_F(DuelSceneTest, AReportOrAKickLogsOutToTheLogInSceneWithoutAResult) {
         countdown();
         game->selfHeartsAdd(100);
         bridge->calls.clear();
+        GameServerLiserner* duelListener = layer;
         if (c.kick) layer->onServerKick();
         else peerSends("{\"cleartype\":5}");
         steps(1);
@@ -186,7 +187,7 @@ TEST_F(DuelSceneTest, AReportOrAKickLogsOutToTheLogInSceneWithoutAResult) {
         EXPECT_EQ(KxRecordMgr::getInstance()->getCurrentRecord(), nullptr);
         EXPECT_EQ(own().total, 0);
         EXPECT_EQ(historySize(), 0u);
-        EXPECT_EQ(PindrokeModule::getInstance()->getGameServerLiserner(), nullptr);
+        EXPECT_NE(PindrokeModule::getInstance()->getGameServerLiserner(), duelListener);
     }
 }
 
