@@ -22,6 +22,8 @@ struct ExchangeCase {
     std::vector<int> sent;  // "cleartype" of every duel message sent during play
 };
 
+void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.name; }
+
 class ResultExchangeTest : public DuelTest, public ::testing::WithParamInterface<ExchangeCase> {
 public:
     void reachGoal() { game->selfHeartsAdd(250); }
