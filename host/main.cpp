@@ -19,6 +19,7 @@
 #include "host/HeadlessLobby.h"
 #include "host/HeadlessLogin.h"
 #include "host/HeadlessMatch.h"
+#include "host/HeadlessShop.h"
 #include "host/HeadlessScreens.h"
 #include "host/PhoneOptions.h"
 #include "host/PhoneShell.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Pictures pictures(options);
-    if (options.login || options.peer || options.match || options.lobbyMatch) {
+    if (options.login || options.peer || options.match || options.lobbyMatch || options.shop) {
         if (!options.dataDir.empty()) {
             engine::FileUtils::instance().createDirectories(options.dataDir, 0700);
             engine::FileUtils::instance().setWritablePath(options.dataDir.back() == '/' ? options.dataDir
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
             } else if (options.lobbyMatch) {
                 const host::LobbyMatchOptions lobby{options.word, 45.0, static_cast<int>(options.character)};
                 login.afterLogin = [lobby](PindrokeApplication& app) { return host::runLobbyMatch(app, lobby); };
+            } else if (options.shop) {
+                login.afterLogin = [](PindrokeApplication& app) { return host::runShop(app, {}); };
             } else {
                 const host::LobbyOptions lobby{options.presses, options.dumpScene};
                 login.afterLogin = [lobby](PindrokeApplication& app) { return host::runLobby(app, lobby); };

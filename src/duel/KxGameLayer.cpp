@@ -76,7 +76,6 @@ bool KxGameLayer::init(int kind, int ownCharacter, int peerCharacter) {
 }
 
 void KxGameLayer::setBackInvisible() {
-    mBackVisible = false;
     if (mBackMenu) mBackMenu->setVisible(false);
 }
 

@@ -79,6 +79,4 @@ protected:
     bool mDialogOpen = false;
     bool mPeerGone = false;
     bool mLeaving = false;
-    // False once the lobby has hidden the back button (setBackInvisible).
-    bool mBackVisible = true;
 };
