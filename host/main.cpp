@@ -19,6 +19,7 @@
 #include "host/HeadlessLobby.h"
 #include "host/HeadlessLogin.h"
 #include "host/HeadlessMatch.h"
+#include "host/HeadlessShop.h"
 #include "host/HeadlessScreens.h"
 #include "host/PhoneOptions.h"
 #include "host/PhoneShell.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Pictures pictures(options);
-    if (options.login || options.peer || options.match || options.lobbyMatch) {
+    if (options.login || options.peer || options.match || options.lobbyMatch || options.shop) {
         if (!options.dataDir.empty()) {
             engine::FileUtils::instance().createDirectories(options.dataDir, 0700);
             engine::FileUtils::instance().setWritablePath(options.dataDir.back() == '/' ? options.dataDir
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
             } else if (options.lobbyMatch) {
                 const host::LobbyMatchOptions lobby{options.word, 45.0, static_cast<int>(options.character)};
                 login.afterLogin = [lobby](PindrokeApplication& app) { return host::runLobbyMatch(app, lobby); };
+            } else if (options.shop) {
+                login.afterLogin = [](PindrokeApplication& app) { return host::runShop(app, {}); };
             } else {
                 const host::LobbyOptions lobby{options.presses, options.dumpScene};
                 login.afterLogin = [lobby](PindrokeApplication& app) { return host::runLobby(app, lobby); };
@@ -134,9 +137,24 @@ int main(int argc, char** argv) {
                                                      : engine::Random::instance().currentSeed();
         PindrokeApplication app;
         if (!app.launch()) return 1;
-        const int rc = host::runDuel({static_cast<double>(options.seconds), seed, options.skills, options.realtime,
-                                      options.dumpScene});
+        host::DuelOptions duel;
+        duel.seconds = static_cast<double>(options.seconds);
+        duel.seed = seed;
+        duel.skills = options.skills;
+        duel.realtime = options.realtime;
+        duel.speed = static_cast<double>(options.speed);
+        duel.dumpScene = options.dumpScene;
+        duel.character = options.character >= 0 ? static_cast<int>(options.character) : 7;
+        duel.opponent = static_cast<int>(options.opponent);
+        duel.live = options.live;
+        duel.idle = options.idle;
+        duel.leaveAt = static_cast<double>(options.leaveAt);
+        duel.picturesDir = options.screensDir;
+        const int rc = host::runDuel(duel);
         pictures.finish();
+        std::fflush(stdout);
+        // A live duel leaves the network library's thread running to the end of the process.
+        if (options.live) endRun(rc);
         engine::Director::instance().reset();
         return rc;
     }

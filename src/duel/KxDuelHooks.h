@@ -1,8 +1,7 @@
 #pragma once
-// What the duel board needs from modules built elsewhere, as narrow seams with
-// working defaults: sound effects (the audio engine's playEffect) and the height
-// of the duel controller's node above the screen bottom (the shared settings'
-// game layer position).
+// Former seams of the duel board (sound effects, the controller's height); the
+// board now calls the audio engine and the shared settings itself and reads
+// neither. Kept only while the application start still fills them in.
 #include <functional>
 #include <string>
 

@@ -1,7 +1,7 @@
 // The lobby's matching: the random and friend buttons, the searches, the
 // recorded opponent, the endings that return to idle, the animations and the
 // server kick.
-#include <cstdio>
+#include <array>
 
 #include "engine/base/Random.h"
 #include "engine/scene/Actions.h"

@@ -1,7 +1,6 @@
 #pragma once
 // Small steps shared by the lobby's matching sources. Null nodes are skipped,
 // so the steps also work on a lobby built without some of its art.
-#include <cstdio>
 #include <string>
 
 #include "engine/nodes/Sprite.h"

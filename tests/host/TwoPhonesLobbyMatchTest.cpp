@@ -3,10 +3,6 @@
 // friend-code match of two phones, and a practice duel after a search that
 // found nobody. The shells run in JVMs: plain build only.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <regex>
 #include <string>
 #include <vector>
@@ -18,22 +14,6 @@ namespace hosttest {
 namespace {
 
 constexpr int kWaitMs = 120000;
-
-// A loopback port that was free a moment ago, for the peer channel between two phones.
-int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = -1;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
-        port = ntohs(a.sin_port);
-    }
-    if (fd >= 0) ::close(fd);
-    return port;
-}
 
 std::string lineAfter(const std::string& out, const std::string& prefix) {
     const auto at = out.find(prefix);
@@ -64,11 +44,7 @@ void twoPhones(const std::vector<std::string>& extra) {
     standin::StandInServers& servers = *world.servers;
     servers.game().addSocialAccount(13, "ann", PhoneServers::player("ann"));
     servers.game().addSocialAccount(13, "bo", PhoneServers::player("bo"));
-    const int port = freePort();
-    ASSERT_GT(port, 0);
-    std::vector<std::string> annEnv = world.env, boEnv = world.env;
-    annEnv.push_back("KXNET_LISTEN=127.0.0.1:" + std::to_string(port));
-    boEnv.push_back("KXNET_CONNECT=127.0.0.1:" + std::to_string(port));
+    // The network library joins the opponent of the video call by itself.
     auto args = [&](const std::string& who, const char* character) {
         std::vector<std::string> a = {
             TD_HEADLESS_PHONE, "--lobby-match", "--data-dir", (world.dir / who).string(), "--auth-code", who,
@@ -76,8 +52,8 @@ void twoPhones(const std::vector<std::string>& extra) {
         a.insert(a.end(), extra.begin(), extra.end());
         return a;
     };
-    PhoneProcess ann(args("ann", "2"), annEnv);
-    PhoneProcess bo(args("bo", "6"), boEnv);
+    PhoneProcess ann(args("ann", "2"), world.env);
+    PhoneProcess bo(args("bo", "6"), world.env);
     ASSERT_TRUE(ann.started());
     ASSERT_TRUE(bo.started());
     EXPECT_EQ(ann.finish(kWaitMs), 0) << ann.output();

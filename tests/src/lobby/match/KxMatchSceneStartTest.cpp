@@ -2,6 +2,7 @@
 // launch, over the real core module and the network library in test mode.
 #include <cstdint>
 
+#include "engine/ui/Menu.h"
 #include "src/data/KxGameRecord.h"
 #include "src/duel/KxGameLayer.h"
 #include "tests/src/lobby/match/LobbyMatchFixture.h"
@@ -9,8 +10,8 @@
 namespace lobbytest {
 namespace {
 
-struct GamePeek : KxGameLayer {
-    static bool backVisible(KxGameLayer* l) { return l->*(&GamePeek::mBackVisible); }
+struct GamePeek {
+    static bool backVisible(KxGameLayer* l) { return l->getBackMenu() && l->getBackMenu()->isVisible(); }
 };
 
 class StartTest : public LobbyTest {
