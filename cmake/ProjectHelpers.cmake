@@ -48,6 +48,9 @@ function(td_library name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+  # The game's libraries name each other in cycles (screens open one another);
+  # the linker then needs each cycle's archives repeated more than twice.
+  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()
 
 # td_test(NAME SOURCES ... [DEPS ...] [LABELS ...])

@@ -7,8 +7,10 @@
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "host/HeadlessScreens.h"
 #include "netlib/kxnetwork_test.h"
 #include "src/core/GameServerLiserner.h"
 #include "src/core/PindrokeApplication.h"
@@ -97,47 +99,49 @@ private:
 int runLogin(const LoginOptions& options) {
     TransferFailures failures;
     PindrokeApplication app;
+    // The log-in scene offers WeChat in the Chinese region and Facebook elsewhere.
+    if (options.provider == 10) {
+        app.setDeviceLanguageCode("zh");
+    } else if (options.provider == 13 && app.getCurrentLanguage() == engine::LanguageType::Chinese) {
+        app.setDeviceLanguageCode("en");
+    } else if (options.provider != 13) {
+        say("phone: the log-in scene offers the providers 10 (WeChat) and 13 (Facebook) only");
+        return 1;
+    }
     if (!app.launch()) return 1;
     PindrokeModule* module = PindrokeModule::getInstance();
     LoginWatch watch;
-    int versionResult = -100;
-    int loginResult = -100;
-    std::string loginText;
-
+    ScreenWatch screens(options.pressBox, true);
+    bool versionSaid = false;
+    bool autoLoginSaid = false;
+    bool ended = false;
     say("phone: version check");
-    module->checkVersion([&](int result) { versionResult = result; });
-    if (!runFrames(app, options.timeoutSeconds, [&] { return versionResult != -100; })) {
-        say("phone: no answer to the version check");
-        return 1;
-    }
-    say("phone: version check answered %s", std::to_string(versionResult));
-    if (versionResult != 0) return 1;
-
-    auto done = [&](int result, const std::string& text) {
-        loginResult = result;
-        loginText = text;
-    };
-    if (module->loadUserData()) {
-        say("phone: stored user %s (%s): automatic log-in", module->getUid(), module->getSelf().nickName);
-        module->autoLogin(done);
-    } else {
-        say("phone: no stored user: social log-in with provider %s", std::to_string(options.provider));
-        module->socialLogin(done, options.provider);
-    }
-    const bool answered = runFrames(app, options.timeoutSeconds, [&] {
+    const bool settled = runFrames(app, options.timeoutSeconds, [&] {
+        screens.check("phone: ");
         watch.check();
-        return loginResult != -100;
+        if (processEndAsked()) return ended = true;
+        if (options.eachFrame) options.eachFrame();
+        const bool onWelcome = screens.sceneKind() == "WelcomeScene";
+        if (!versionSaid && !screens.sceneKind().empty() &&
+            (!onWelcome || screens.boxesShown() > 0 || module->isLoginCallbackWaiting())) {
+            versionSaid = true;
+            say("phone: version check answered %s", std::to_string(options.versionResult));
+        }
+        if (!autoLoginSaid && onWelcome && module->isLoginCallbackWaiting() && module->getLoginState() == 0) {
+            autoLoginSaid = true;
+            say("phone: stored user %s (%s): automatic log-in", module->getUid(), module->getSelf().nickName);
+        }
+        return screens.inLobby() || screens.stuckOnBox();
     });
-    if (!answered) {
+    if (ended) return engine::Application::processExitStatus();
+    if (!screens.inLobby()) {
         const std::string cause = failures.last();
-        say("phone: no log-in result%s", cause.empty() ? "" : " (transfer " + cause + ")");
+        say(settled ? "phone: log-in result: a failure, shown in the message box above%s" : "phone: no log-in result%s",
+            cause.empty() ? "" : " (transfer " + cause + ")");
         return 1;
     }
-    const std::string cause = loginResult == 1 ? "" : failures.last();
-    say("phone: log-in result %s%s", std::to_string(loginResult),
-        (loginText.empty() ? "" : " " + loginText) + (cause.empty() ? "" : " (transfer " + cause + ")"));
-    if (loginResult != 1) return 1;
-    say("phone: the message server accepted user %s: the lobby would show", module->getUid());
+    say("phone: log-in result 1");
+    say("phone: the message server accepted user %s: the lobby shows", module->getUid());
     return options.afterLogin ? options.afterLogin(app) : 0;
 }
 

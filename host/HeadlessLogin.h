@@ -1,7 +1,7 @@
 #pragma once
-// What the headless phone does on its screens until the entry scenes exist:
-// the welcome scene's version check and automatic log-in from the stored
-// user, or else a social log-in, up to the message server's acceptance; and a
+// The headless phone's log-in through its screens: the welcome scene's version
+// check and automatic log-in from the stored user, or else the log-in scene's
+// social log-in, up to the message server's acceptance and the lobby; and a
 // peer mode in which two phones exchange game messages and the ready handshake.
 #include <functional>
 #include <string>
@@ -13,6 +13,9 @@ namespace host {
 struct LoginOptions {
     int provider = 13;        // the social log-in provider of a first start
     double timeoutSeconds = 30.0;
+    int versionResult = 0;        // the shell's answer to the version check (as set on the shell)
+    std::string pressBox = "none";  // the button pressed in each message box
+    std::function<void()> eachFrame;  // runs after each frame of the log-in (prints the shell calls)
     // Runs after an accepted log-in; its result is the run's.
     std::function<int(PindrokeApplication& app)> afterLogin;
 };

@@ -4,11 +4,18 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/scene/Director.h"
+#include "engine/ui/EditBox.h"
+#include "host/HeadlessLogin.h"
 #include "src/core/GameServerLiserner.h"
 #include "src/core/PindrokeApplication.h"
 #include "src/core/PindrokeModule.h"
 #include "src/core/android/PindrokeInterfaceAndroid.h"
-#include "host/HeadlessLogin.h"
+#include "src/data/KxAdsConfig.h"
+#include "src/data/KxClearData.h"
+#include "src/duel/KxGameLayer.h"
+#include "src/lobby/KxMatchFriendLayer.h"
+#include "src/lobby/KxMatchScene.h"
 
 namespace host {
 
@@ -111,6 +118,99 @@ int runMatch(PindrokeApplication& app, const MatchOptions& options) {
     module->setGameServerLiserner(nullptr);
     say(rc == 0 ? "match: done" : "match: incomplete");
     return rc;
+}
+
+namespace {
+
+template <class T>
+T* childOf(engine::Node* parent) {
+    if (!parent) return nullptr;
+    for (engine::Node* child : parent->getChildren()) {
+        if (auto* t = dynamic_cast<T*>(child)) return t;
+    }
+    return nullptr;
+}
+
+engine::Scene* runningScene() { return engine::Director::instance().getRunningScene(); }
+
+}  // namespace
+
+int runLobbyMatch(PindrokeApplication& app, const LobbyMatchOptions& options) {
+    KxClearData* data = KxClearData::instance();
+    data->setIsAgreeClause(true);
+    data->setIsCourseShow(true);
+    if (options.character >= 0) data->setPetSelectId(options.character + 1);
+    say("lobby: a returning player (terms accepted, tutorial seen), power " + std::to_string(data->getPower()));
+    engine::Director::instance().replaceScene(KxMatchScene::createScene());
+    KxMatchScene* lobby = nullptr;
+    if (!runFramesUntil(app, 10.0, [&] {
+            lobby = childOf<KxMatchScene>(runningScene());
+            return lobby && !lobby->isBusy();
+        })) {
+        say("lobby: did not become ready");
+        return 1;
+    }
+    engine::RefPtr<KxMatchScene> keep(lobby);
+    // The remote configuration (recorded opponents among it) comes after the log-in; give it a moment.
+    const bool configured =
+        runFramesUntil(app, 5.0, [] { return KxAdsConfig::getInstance()->getLuckyBoxConfig().loaded; });
+    say(std::string("lobby: shown, idle") + (configured ? "" : " (no remote configuration yet)"));
+
+    if (options.word.empty()) {
+        say("lobby: random button");
+        lobby->menuRandPressed(nullptr);
+    } else {
+        lobby->menuFRandPressed(nullptr);
+        KxMatchFriendLayer* dialog = childOf<KxMatchFriendLayer>(lobby);
+        if (!dialog) {
+            say("lobby: no friend-code dialog");
+            return 1;
+        }
+        engine::TextInput::instance().type(options.word);
+        say("lobby: friend code \"" + dialog->getEditBox()->getText() + "\" typed, OK");
+        dialog->okPressed(nullptr);
+    }
+    runFramesUntil(app, 2.0, [&] { return lobby->getMatchStatus() == KxMatchScene::kMatchSearching; });
+    if (lobby->getMatchStatus() != KxMatchScene::kMatchSearching) {
+        say("lobby: no search started");
+        return 1;
+    }
+    runFramesUntil(app, options.timeoutSeconds,
+                   [&] { return lobby->getMatchStatus() != KxMatchScene::kMatchSearching; });
+    const int status = lobby->getMatchStatus();
+    if (status == KxMatchScene::kMatchConnected) {
+        say("lobby: connected with user " + PindrokeModule::getInstance()->getPeer().userId);
+        // The card is filled when the opponent's profile and statistics have arrived.
+        runFramesUntil(app, 15.0, [&] {
+            const std::string card = lobby->describePeerCard();
+            return card.find("name \"\"") == std::string::npos && card.find("coins ,") == std::string::npos;
+        });
+        say("lobby: opponent card: " + lobby->describePeerCard());
+        say("lobby: start pressed");
+        lobby->menuReadyPressed(nullptr);
+    } else if (status == KxMatchScene::kMatchIdle && lobby->isBotMatch()) {
+        say("lobby: recorded opponent, card: " + lobby->describePeerCard());
+        runFramesUntil(app, 5.0, [&] { return lobby->isPeerReady(); });
+        say(std::string("lobby: the recorded opponent is ") + (lobby->isPeerReady() ? "ready" : "not ready") +
+            "; start pressed");
+        lobby->menuReadyPressed(nullptr);
+    } else if (status == KxMatchScene::kMatchIdle) {
+        say("lobby: the search failed: practice duel");
+        lobby->menuReadyPressed(nullptr);
+    } else {
+        say("lobby: still searching");
+        return 1;
+    }
+    KxGameLayer* duel = nullptr;
+    if (!runFramesUntil(app, 30.0, [&] { return (duel = childOf<KxGameLayer>(runningScene())) != nullptr; })) {
+        say("lobby: no duel started");
+        return 1;
+    }
+    say("lobby: duel starts: kind " + std::to_string(duel->getPlayerType()) + ", own character " +
+        std::to_string(duel->getOwnCharacter()) + ", opponent character " + std::to_string(duel->getPeerCharacter()));
+    // The other phone may still wait for this one's messages.
+    runFramesUntil(app, 2.0, [] { return false; });
+    return 0;
 }
 
 }  // namespace host

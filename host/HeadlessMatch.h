@@ -17,4 +17,17 @@ struct MatchOptions {
 // frames arrived and the call ended by a hang-up.
 int runMatch(PindrokeApplication& app, const MatchOptions& options);
 
+struct LobbyMatchOptions {
+    std::string word;  // a friend code typed into the friend-code dialog; empty: the random button
+    double timeoutSeconds = 45.0;
+    int character = -1;  // the own character index chosen first; -1 keeps the stored choice
+};
+
+// Runs after an accepted log-in: shows the lobby as a returning player sees it
+// (terms accepted, tutorial seen), presses the random button or types the
+// friend code, prints the opponent's card once it is filled, presses start and
+// waits for the duel scene; a recorded opponent is played the same way. A
+// search that fails starts a practice duel from the same start button. 0 when a duel scene was reached.
+int runLobbyMatch(PindrokeApplication& app, const LobbyMatchOptions& options);
+
 }  // namespace host

@@ -1,7 +1,6 @@
 #include "host/PhoneOptions.h"
 
 #include <CLI/CLI.hpp>
-
 #include <climits>
 #include <vector>
 
@@ -29,7 +28,9 @@ public:
         app_.add_flag(name, value, text)->group(group);
     }
     void negatedFlag(const char* name, bool& value, const char* group, const char* text) {
-        app_.add_flag_callback(name, [&value] { value = false; }, text)->group(group);
+        app_.add_flag_callback(
+                name, [&value] { value = false; }, text)
+            ->group(group);
     }
     CLI::Option* count(const char* name, long& value, long low, long high, const char* group, const char* text) {
         CLI::Option* o = app_.add_option(name, value, text)->type_name("N")->check(CLI::Range(low, high))->group(group);
@@ -52,8 +53,10 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
     const char* frames = "Frames (the default mode)";
     t.count("--frames", o.frames, 0, kMaxCount, frames, "frames of 1/60 s to run");
     t.flag("--realtime", o.realtime, frames, "pace the frames to the wall clock instead of running them at once");
-    t.text("--language", o.language, "CODE", frames, "device language: zh, en, ar, ja, ... (default $TD_LANGUAGE, else en)");
-    t.count("--pause-at", o.pauseAt, 0, kMaxCount, frames, "send the app to the background after this frame (0: never)");
+    t.text("--language", o.language, "CODE", frames,
+           "device language: zh, en, ar, ja, ... (default $TD_LANGUAGE, else en)");
+    t.count("--pause-at", o.pauseAt, 0, kMaxCount, frames,
+            "send the app to the background after this frame (0: never)");
     t.count("--pause-frames", o.pauseFrames, 0, kMaxCount, frames, "frames the app stays in the background");
     t.negatedFlag("--no-shell", o.withShell, frames, "run without the JVM and the stand-in shell");
     t.flag("--dump-scene", o.dumpScene, frames, "print the running scene's graph as text at the end");
@@ -78,12 +81,35 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
     t.count("--messages", o.messages, 0, kMaxCount, login, "game messages the peer mode sends");
     t.text("--word", o.word, "CODE", login, "the match search's friend code (default: a random match)");
 
+    const char* lobby = "Lobby match";
+    t.mode("--lobby-match", o.lobbyMatch, lobby,
+           "the log-in, then the lobby: the random button (or the friend-code dialog with --word), the opponent's "
+           "card, the start button and the duel's start; a failed search starts a practice duel");
+    t.count("--character", o.character, 0, 7, lobby,
+            "the own character index (lobby: chosen before it shows; duel: default 7)");
+
     const char* duel = "Duel";
     t.mode("--duel", o.duel, duel,
-           "the duel board played by the simulated player in game time, up to 250 hearts or --seconds");
+           "the whole duel scene played by the simulated player in game time, a practice duel against the "
+           "simulated opponent unless --live, from the countdown to the result overlay and the new lobby");
     t.count("--seconds", o.seconds, 0, kMaxCount, duel, "the duel's game time at most");
     t.count("--seed", o.seed, 0, LONG_MAX, duel, "the duel's random seed (default $TD_RANDOM_SEED)");
-    t.flag("--skills", o.skills, duel, "fire the three character skills at 10, 20 and 30 s");
+    t.flag("--skills", o.skills, duel, "press the skill button whenever it is ready");
+    t.count("--opponent", o.opponent, 0, 7, duel, "the opponent's character index");
+    t.flag("--live", o.live, duel,
+           "a live duel with the phone joined through the network library ($KXNET_LISTEN on one phone, "
+           "$KXNET_CONNECT on the other), paced to the wall clock");
+    t.flag("--idle", o.idle, duel, "the player makes no move");
+    t.count("--leave-at", o.leaveAt, 0, kMaxCount, duel, "a live duel: the phone leaves at this second (0: never)");
+    t.count("--speed", o.speed, 1, 16, duel, "frames paced to the wall clock run this many times faster");
+
+    app.add_option("--press", o.presses,
+                   "after --login, press these lobby buttons one after the other (comma-separated: random, friend, "
+                   "start, mask, luckybox, settings, shop, chooser, matchsetting, bulletin, records, report, "
+                   "powerhelp) and print what each opens")
+        ->type_name("NAMES")
+        ->delimiter(',')
+        ->group("Lobby");
 
     const char* shell = "Stand-in shell";
     t.count("--version-result", o.versionResult, INT_MIN, INT_MAX, shell,
@@ -97,7 +123,8 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
         ->group(shell);
 
     const char* pictures = "Pictures";
-    app.add_option("--renderer", o.renderer, "the drawing back end (default: gles2 with --screens or --capture, else null)")
+    app.add_option("--renderer", o.renderer,
+                   "the drawing back end (default: gles2 with --screens or --capture, else null)")
         ->type_name("null|gles2")
         ->check(CLI::IsMember({"null", "gles2"}))
         ->group(pictures);
@@ -105,10 +132,24 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
            "write a PNG of the screen after each scene change and each dialog that opens, and at the end");
     t.text("--capture", o.captureFile, "FILE", pictures,
            "capture the screen at the end into FILE (.png or .jpg) through the engine's screen capture");
+
+    const char* shop = "Shop and history";
+    t.mode("--shop", o.shop, shop,
+           "the log-in (with the log-in options), then a character and goods bought in the shop, the chooser, the "
+           "lucky box and the player data reloaded, printing the totals; then the history's rows, a game's score "
+           "and its shared picture");
+
+    const char* screens = "Screens (plain start and log-in)";
+    app.add_option("--press-box", o.pressBox, "the button the phone presses in each message box, 0.5 s after it opens")
+        ->type_name("none|confirm|cancel")
+        ->check(CLI::IsMember({"none", "confirm", "cancel"}))
+        ->capture_default_str()
+        ->group(screens);
 }
 
 constexpr const char* kUsageLine =
-    "usage: headless_phone [--login | --peer | --match | --duel] [OPTIONS] (--help lists them)";
+    "usage: headless_phone [--login | --peer | --match | --lobby-match | --duel | --shop] [OPTIONS] (--help lists "
+    "them)";
 
 }  // namespace
 

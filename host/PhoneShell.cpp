@@ -55,8 +55,16 @@ std::string PhoneShell::gameLibrary() {
 }
 
 std::vector<std::string> PhoneShell::properties(const PhoneOptions& options) {
-    return {"-Dtileduel.phone.versionResult=" + std::to_string(options.versionResult),
-            "-Dtileduel.phone.botVideoSeconds=" + std::to_string(options.recordedVideoSeconds)};
+    // Options left at their defaults leave the shell its own settings (its environment variables).
+    const PhoneOptions defaults;
+    std::vector<std::string> out;
+    if (options.versionResult != defaults.versionResult) {
+        out.push_back("-Dtileduel.phone.versionResult=" + std::to_string(options.versionResult));
+    }
+    if (options.recordedVideoSeconds != defaults.recordedVideoSeconds) {
+        out.push_back("-Dtileduel.phone.botVideoSeconds=" + std::to_string(options.recordedVideoSeconds));
+    }
+    return out;
 }
 
 bool PhoneShell::jvmSupported() {

@@ -12,11 +12,15 @@
 #include "engine/nodes/SceneDump.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "host/FrameClock.h"
 #include "host/HeadlessDuel.h"
+#include "host/HeadlessLobby.h"
 #include "host/HeadlessLogin.h"
 #include "host/HeadlessMatch.h"
+#include "host/HeadlessShop.h"
+#include "host/HeadlessScreens.h"
 #include "host/PhoneOptions.h"
 #include "host/PhoneShell.h"
 #include "host/ScreenPictures.h"
@@ -87,7 +91,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Pictures pictures(options);
-    if (options.login || options.peer || options.match) {
+    if (options.login || options.peer || options.match || options.lobbyMatch || options.shop) {
         if (!options.dataDir.empty()) {
             engine::FileUtils::instance().createDirectories(options.dataDir, 0700);
             engine::FileUtils::instance().setWritablePath(options.dataDir.back() == '/' ? options.dataDir
@@ -102,12 +106,25 @@ int main(int argc, char** argv) {
             std::vector<std::string> jvm = phone::PhoneShell::properties(options);
             if (!options.authCode.empty()) jvm.push_back("-Dtileduel.phone.authCode=" + options.authCode);
             if (!shell.start(true, jvm) || !shell.running() || !shell.playHeadlessPhone()) endRun(1);
-            host::LoginOptions login{static_cast<int>(options.provider), 30.0, nullptr};
+            host::LoginOptions login{static_cast<int>(options.provider), 30.0, static_cast<int>(options.versionResult),
+                                     options.pressBox, nullptr, nullptr};
+            long loginFrame = 0;
+            login.eachFrame = [&shell, &loginFrame] { shell.printNewCalls(++loginFrame); };
             if (options.match) {
                 const std::string word = options.word;
                 login.afterLogin = [word](PindrokeApplication& app) { return host::runMatch(app, {word, 40.0}); };
+            } else if (options.lobbyMatch) {
+                const host::LobbyMatchOptions lobby{options.word, 45.0, static_cast<int>(options.character)};
+                login.afterLogin = [lobby](PindrokeApplication& app) { return host::runLobbyMatch(app, lobby); };
+            } else if (options.shop) {
+                login.afterLogin = [](PindrokeApplication& app) { return host::runShop(app, {}); };
+            } else {
+                const host::LobbyOptions lobby{options.presses, options.dumpScene};
+                login.afterLogin = [lobby](PindrokeApplication& app) { return host::runLobby(app, lobby); };
             }
             rc = host::runLogin(login);
+            // The application ended the process (after an update was opened): the shell's threads stop first.
+            if (host::processEndAsked()) shell.stop();
         }
         pictures.finish();
         engine::Director::instance().reset();
@@ -120,14 +137,31 @@ int main(int argc, char** argv) {
                                                      : engine::Random::instance().currentSeed();
         PindrokeApplication app;
         if (!app.launch()) return 1;
-        const int rc = host::runDuel({static_cast<double>(options.seconds), seed, options.skills, options.realtime,
-                                      options.dumpScene});
+        host::DuelOptions duel;
+        duel.seconds = static_cast<double>(options.seconds);
+        duel.seed = seed;
+        duel.skills = options.skills;
+        duel.realtime = options.realtime;
+        duel.speed = static_cast<double>(options.speed);
+        duel.dumpScene = options.dumpScene;
+        duel.character = options.character >= 0 ? static_cast<int>(options.character) : 7;
+        duel.opponent = static_cast<int>(options.opponent);
+        duel.live = options.live;
+        duel.idle = options.idle;
+        duel.leaveAt = static_cast<double>(options.leaveAt);
+        duel.picturesDir = options.screensDir;
+        const int rc = host::runDuel(duel);
         pictures.finish();
+        std::fflush(stdout);
+        // A live duel leaves the network library's thread running to the end of the process.
+        if (options.live) endRun(rc);
         engine::Director::instance().reset();
         return rc;
     }
     phone::PhoneShell shell;
     if (!shell.start(options.withShell, phone::PhoneShell::properties(options))) endRun(1);
+    // The shell plays the phone: it answers the version check.
+    if (shell.running() && !shell.playHeadlessPhone()) endRun(1);
 
     PindrokeApplication app;
     if (!options.language.empty()) app.setDeviceLanguageCode(options.language);
@@ -141,17 +175,20 @@ int main(int argc, char** argv) {
     std::string folders;
     for (const auto& f : engine::FileUtils::instance().searchPaths()) folders += (folders.empty() ? "" : ", ") + f;
     std::printf("resource folders: %s\n", folders.c_str());
-    std::printf("the welcome scene is not built yet: the phone runs an empty first scene\n");
     // The module is made on the main thread before the shell can call in.
     PindrokeModule::getInstance();
     std::printf("core module started (app id %d)\n", PindrokeModule::getInstance()->getAppId());
 
     long ran = 0;
     phone::FrameClock clock(options.realtime);
+    host::ScreenWatch screens(options.pressBox, false);
     for (long frame = 1; frame <= options.frames && !d.isEnded(); ++frame) {
         clock.waitForNextFrame();
         if (d.step(d.getAnimationInterval())) ++ran;
+        if (shell.running() && !options.realtime) host::waitForShell();
         shell.printNewCalls(frame);
+        screens.check("frame " + std::to_string(frame) + ": ");
+        if (host::processEndAsked()) break;
         if (options.pauseAt > 0 && frame == options.pauseAt) {
             std::printf("frame %ld: to the background for %ld frames\n", frame, options.pauseFrames);
             app.enterBackground();
@@ -162,7 +199,7 @@ int main(int argc, char** argv) {
             shell.printNewCalls(frame);
         }
     }
-    if (d.isEnded()) {
+    if (d.isEnded() || host::processEndAsked()) {
         // The application ended the process (after an update was opened): the shell's threads stop first.
         std::printf("headless phone: the application ended the process%s\n",
                     shell.stop() ? "; the shell's threads stopped" : "; the shell's threads did not stop in time");
@@ -174,5 +211,5 @@ int main(int argc, char** argv) {
     if (options.dumpScene) std::fputs(engine::dumpSceneGraph(d.getRunningScene()).c_str(), stdout);
     pictures.finish();
     d.reset();
-    return 0;
+    return host::processEndAsked() ? engine::Application::processExitStatus() : 0;
 }

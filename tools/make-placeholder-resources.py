@@ -27,7 +27,11 @@ PICTURE = re.compile(r'"([A-Za-z0-9_./%-]+\.(?:png|jpg|jpeg))"')
 SOUND = re.compile(r'"([A-Za-z0-9_./%-]+\.(?:mp3|wav|ogg))"')
 ANIMATION = re.compile(r'"([A-Za-z0-9_./%-]+)\.ExportJson"')
 LOCALIZED = re.compile(r'locPictureFile\(\s*"([A-Za-z0-9_./-]+)"')
-MOVEMENT = re.compile(r'(?:play|playWithName)\(\s*"([A-Za-z0-9_]+)"')
+MOVEMENT = re.compile(r'(?:play|playWithName|kxPlayMovement\(\s*[^,()]+,)\(?\s*"([A-Za-z0-9_]+)"')
+# A picture named together with the size the layout gives it, e.g.
+# kxSprite("a.png", engine::Size(300, 90)) or kxButton(locPictureFile("b"), ..., {160, 70}, ...).
+SIZED = re.compile(r'"([A-Za-z0-9_./%-]+?)(\.png|\.jpg)?"\)?\s*,[^;"]{0,120}?'
+                   r'(?:Size\(|\{)\s*(\d+(?:\.\d+)?)f?\s*,\s*(\d+(?:\.\d+)?)f?\s*[)}]')
 TEXT_KEY = re.compile(r'(?:locString|[A-Za-z_]*[Tt]ext|loc)\(\s*"([A-Za-z][A-Za-z0-9_]{1,48})"')
 # Arrays of names: text keys (k...Keys), localized picture bases (k...NamePictures),
 # animation names (k...Armature...).
@@ -62,7 +66,7 @@ def expand(name):
 
 def scan(src):
     found = {"pictures": set(), "localized": set(), "sounds": set(), "animations": set(), "movements": set(),
-             "keys": set()}
+             "keys": set(), "sizes": {}}
     for root, _, files in os.walk(src):
         for f in files:
             if not f.endswith((".cpp", ".h")):
@@ -76,6 +80,9 @@ def scan(src):
             found["localized"].update(LOCALIZED.findall(text))
             found["movements"].update(MOVEMENT.findall(text))
             found["keys"].update(TEXT_KEY.findall(text))
+            for base, ext, w, h in SIZED.findall(text):
+                if float(w) >= 1 and float(h) >= 1:
+                    found["sizes"].setdefault(base + ext if ext else base, (int(float(w)), int(float(h))))
             for name, body in ARRAY.findall(text):
                 values = [v for v in LITERAL.findall(body) if v]
                 if "Keys" in name:
@@ -84,11 +91,34 @@ def scan(src):
                     found["localized"].update(values)
                 elif "Armature" in name:
                     found["animations"].update(values)
+                elif "Movement" in name:
+                    found["movements"].update(v for v in values if re.fullmatch(r'[A-Za-z0-9_]+', v))
     return found
 
 
+# Sizes the code names beside a picture, then those of tools/placeholder-sizes.txt.
+KNOWN_SIZES = {}
+
+
+def read_size_hints(path):
+    """Lines 'name WxH' (a localized base name covers its three regions); # comments."""
+    hints = {}
+    if os.path.exists(path):
+        for line in open(path, encoding="utf-8"):
+            line = line.split("#", 1)[0].split()
+            if len(line) == 2 and re.fullmatch(r'\d+x\d+', line[1]):
+                w, h = line[1].split("x")
+                hints[line[0]] = (int(w), int(h))
+    return hints
+
+
 def size_for(name):
-    base = os.path.basename(name).lower()
+    base = os.path.basename(name)
+    stem = re.sub(r'(_cn|_en|_ar)\.png$', '', base)
+    for key in (name, base, stem):
+        if key in KNOWN_SIZES:
+            return KNOWN_SIZES[key]
+    base = base.lower()
     for pattern, size in SIZES:
         if re.search(pattern, base):
             return size
@@ -157,6 +187,8 @@ def main():
     ap.add_argument("--out", default=os.path.join(here, "build", "resources"))
     args = ap.parse_args()
     found = scan(args.src)
+    KNOWN_SIZES.update(found["sizes"])
+    KNOWN_SIZES.update(read_size_hints(os.path.join(here, "tools", "placeholder-sizes.txt")))
     dirs = {k: os.path.join(args.out, k) for k in ("clearPic", "clearPicEn", "clearPicAr", "clearAnimate",
                                                     "clearMusic")}
     for d in dirs.values():
@@ -170,6 +202,10 @@ def main():
         return dirs["clearPic"]
 
     pictures = set(found["pictures"])
+    # Pictures whose names the code builds at run time are listed in the size table.
+    hints = read_size_hints(os.path.join(here, "tools", "placeholder-sizes.txt"))
+    pictures.update(n for hint in hints if hint.endswith((".png", ".jpg")) for n in expand(hint))
+    found["localized"].update(hint for hint in hints if re.fullmatch(r'[A-Za-z0-9_]+', hint))
     for base in found["localized"]:
         pictures.update(base + suffix + ".png" for suffix in REGIONS.values())
     for name in sorted(pictures):
@@ -194,8 +230,10 @@ def main():
             for f in frames:
                 picture(os.path.join(dirs["clearAnimate"], f), f)
             moves.append({"name": m, "frames": 30, "loop": False, "blend": 0, "pictures": frames})
+        aw, ah = KNOWN_SIZES.get(name, (200, 240))
+        KNOWN_SIZES.setdefault(name + ".png", (aw, ah))
         doc = {"frameRate": 60, "armatures": [{
-            "name": name, "width": 200, "height": 240, "picture": name + ".png", "movements": moves}]}
+            "name": name, "width": aw, "height": ah, "picture": name + ".png", "movements": moves}]}
         with open(os.path.join(dirs["clearAnimate"], name + ".ExportJson"), "w") as f:
             json.dump(doc, f, indent=1)
         picture(os.path.join(dirs["clearAnimate"], name + ".png"), name + ".png")

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Director.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 
@@ -9,6 +10,8 @@ namespace engine {
 
 namespace {
 Application* g_app = nullptr;
+std::atomic<bool> g_exitRequested{false};
+std::atomic<int> g_exitStatus{0};
 
 struct LanguageCode {
     LanguageType type;
@@ -52,6 +55,22 @@ std::string Application::getCurrentLanguageCode() const {
 }
 
 void Application::setDeviceLanguageCode(const std::string& code) { language_ = languageFromCode(code); }
+
+void Application::requestProcessExit(int status) {
+    bool expected = false;
+    if (!g_exitRequested.compare_exchange_strong(expected, true)) return;
+    g_exitStatus = status;
+    Director::instance().end();
+}
+
+bool Application::isProcessExitRequested() { return g_exitRequested.load(); }
+
+int Application::processExitStatus() { return g_exitStatus.load(); }
+
+void Application::clearProcessExitRequest() {
+    g_exitRequested = false;
+    g_exitStatus = 0;
+}
 
 bool Application::launch() {
     if (launched_) return launchResult_;

@@ -51,6 +51,16 @@ public:
     void enterForeground();
     bool isInBackground() const { return background_; }
 
+    // Ending the process, as after an update has been opened: the status is kept
+    // and the director ends at the start of the next frame. The host sees the
+    // request once its frame has returned, stops its own threads and exits with
+    // the status; nothing exits from inside a frame. The first request wins.
+    static void requestProcessExit(int status);
+    static bool isProcessExitRequested();
+    static int processExitStatus();
+    // Tests and hosts: forgets a request.
+    static void clearProcessExitRequest();
+
     // Launches (if not yet) and steps the director `frames` times with dt seconds
     // (0: the director's interval), stopping early when the director has ended.
     // Returns the frames that ran (a step while the loop is stopped runs none).

@@ -89,6 +89,14 @@ JNIEXPORT void JNICALL Java_me_pindroke_brindolay_GameHelper_onSocialAuth(JNIEnv
     record("onSocialAuth", {std::to_string(result), Jni::toText(env, code), std::to_string(provider)});
 }
 
+JNIEXPORT void JNICALL Java_me_pindroke_brindolay_GameHelper_onGameCallHangup(JNIEnv*, jclass) {
+    record("onGameCallHangup", {});
+}
+
+JNIEXPORT void JNICALL Java_me_pindroke_brindolay_GameHelper_onMessageServerDisconnetSucess(JNIEnv*, jclass) {
+    record("onMessageServerDisconnetSucess", {});
+}
+
 JNIEXPORT void JNICALL Java_me_pindroke_brindolay_GameHelper_onGameCallIncoming(JNIEnv* env, jclass, jstring callerId,
                                                                                jint callType) {
     record("onGameCallIncoming", {Jni::toText(env, callerId), std::to_string(callType)});

@@ -3,7 +3,8 @@
 // loads it with System.load (see loadTestNatives), so the JVM binds
 // GameHelper's native methods to its exported names exactly as a phone binds
 // them to the game's library. It exports onSystemMessage, onLoginMessage,
-// onSocialAuth, onGameCallIncoming, onPeerVideoData, getLanguage,
+// onSocialAuth, onGameCallIncoming, onGameCallHangup,
+// onMessageServerDisconnetSucess, onPeerVideoData, getLanguage,
 // getSelfNickName and isInMatchScene; the others stay unbound. The test program
 // links this same library, so both sides see one copy of its records.
 #include <cstddef>

@@ -10,15 +10,17 @@
 #include "src/core/android/PindrokeInterfaceAndroid.h"
 #include "src/data/KxClearData.h"
 #include "src/data/KxDataHooks.h"
-#include "src/duel/KxDuelHooks.h"
 #include "src/net/KxUploadDataRequest.h"
 #include "src/media/KxAudioEngine.h"
 #include "src/media/KxAudioEngineInterfaceAndroid.h"
+#include "src/screens/KxWelcomeScene.h"
 
 namespace {
 
+engine::Scene* welcomeScene() { return KxWelcomeScene::createScene(0); }
+
 std::function<engine::Scene*()>& firstSceneFactory() {
-    static std::function<engine::Scene*()> factory;
+    static std::function<engine::Scene*()> factory = welcomeScene;
     return factory;
 }
 
@@ -37,7 +39,7 @@ KxRegion PindrokeApplication::regionForLanguage(engine::LanguageType language) {
 }
 
 void PindrokeApplication::setFirstSceneFactory(std::function<engine::Scene*()> factory) {
-    firstSceneFactory() = std::move(factory);
+    firstSceneFactory() = factory ? std::move(factory) : welcomeScene;
 }
 
 void PindrokeApplication::wireDataHooks() {
@@ -58,10 +60,6 @@ void PindrokeApplication::wireDataHooks() {
     hooks.getShotPathWithName = [](const std::string& shotName) {
         return PindrokeModule::getInstance()->getShotPathWithName(shotName);
     };
-    KxDuelHooks::playEffect() = [](const std::string& name, float volume) {
-        return KxAudioEngine::getInstance()->playEffect(name, volume);
-    };
-    KxDuelHooks::gameLayerPos() = [] { return KxClearData::instance()->getGameLayerPos(); };
 }
 
 bool PindrokeApplication::applicationDidFinishLaunching() {
@@ -79,7 +77,7 @@ bool PindrokeApplication::applicationDidFinishLaunching() {
     engine::Scene* first = nullptr;
     if (auto& factory = firstSceneFactory()) first = factory();
     if (!first) {
-        engine::log("launch: the welcome scene is not built yet; running an empty scene");
+        engine::log("launch: no first scene; running an empty scene");
         first = engine::Scene::create();
     }
     director.runWithScene(first);

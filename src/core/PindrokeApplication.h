@@ -21,8 +21,9 @@ public:
     static const char* const kSearchFolders[8];
     static KxRegion regionForLanguage(engine::LanguageType language);
 
-    // The first scene (the welcome scene, cold start). Until one is given the
-    // launch runs an empty scene and says so in the log.
+    // The first scene: the welcome scene of a cold start unless another is given
+    // (null gives the welcome scene back). A factory that makes no scene leaves
+    // an empty scene, which the log reports.
     static void setFirstSceneFactory(std::function<engine::Scene*()> factory);
     // Connects the player's local stores to the sound engine and the core module.
     static void wireDataHooks();

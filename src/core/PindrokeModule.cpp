@@ -112,8 +112,12 @@ bool PindrokeModule::init() {
 
 void PindrokeModule::initUdpPlus() {
     // peerDataLock exists with the module, so it is ready before the library can call in.
-    static GameListenerRecord record{};
-    kx_set_game_data_arrived(&record, &gameDataArrived);
+    // Filled once: the library's thread may read it while a later module registers again.
+    static GameListenerRecord record = [] {
+        GameListenerRecord r{};
+        kx_set_game_data_arrived(&r, &gameDataArrived);
+        return r;
+    }();
     register_game_listener(get_agent_handle(), &record);
     scheduleUpdate();
 }

@@ -138,15 +138,17 @@ void KxUserData::addGold(int n) {
 }
 
 void KxUserData::buyPet(int petId, int price, BuyCallback callback, bool free) {
-    buyCallback = std::move(callback);
+    // Each request keeps its own completion, so a grant made while a purchase
+    // waits cannot take the purchase's answer (nor give it its own).
     std::string roleId = std::to_string(petId);
     server().buyPet(roleId, free ? 0 : price, free ? 0 : -1,
-                    [this, roleId](int result, const std::string& body) {
-                        onBuyPetComplete(result, body, roleId);
+                    [this, roleId, callback = std::move(callback)](int result, const std::string& body) {
+                        const int code = onBuyPetComplete(result, body, roleId);
+                        if (callback) callback(code);
                     });
 }
 
-void KxUserData::onBuyPetComplete(int result, const std::string& body, const std::string& roleId) {
+int KxUserData::onBuyPetComplete(int result, const std::string& body, const std::string& roleId) {
     int code = kBuyPetFailed;
     if (result == 0) {
         if (body == kNoCoinsReply) {
@@ -167,8 +169,7 @@ void KxUserData::onBuyPetComplete(int result, const std::string& body, const std
             }
         }
     }
-    BuyCallback callback = std::exchange(buyCallback, nullptr);
-    if (callback) callback(code);
+    return code;
 }
 
 int KxUserData::getLevelExp(int level) {

@@ -73,7 +73,8 @@ public:
     void updateUserGoods(int coins, int matchCards, int power);
     // Credits n coins and uploads the new total; 0 does nothing.
     void addGold(int n);
-    // Buys a character for coins, or grants it at no cost when free.
+    // Buys a character for coins, or grants it at no cost when free. The
+    // callback hears this request's answer once.
     void buyPet(int petId, int price, BuyCallback callback, bool free);
     void petBuySucess(int petId, int price) {}
 
@@ -97,12 +98,12 @@ public:
     std::vector<KxUserPet> userPets;  // in the server's order; readers take entries by position
     LoadCallback loadCallback;        // pending getUserData report
     KxUserInfo peerInfo;
-    BuyCallback buyCallback;          // pending buyPet report
 
 private:
     void onUserInfoComplete(int result, const std::string& body);
     void onUserPetsComplete(int result, const std::string& body);
-    void onBuyPetComplete(int result, const std::string& body, const std::string& roleId);
+    // Applies a buy reply; the BuyPetResult.
+    int onBuyPetComplete(int result, const std::string& body, const std::string& roleId);
     void onUserUploadScoreComplete(int result, const std::string& body);
     void reportLoad(int code);
     KxUserDataServer& server();

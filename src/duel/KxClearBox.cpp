@@ -5,9 +5,10 @@
 #include "src/duel/KxClearAnimate.h"
 #include "src/duel/KxClearBoxOwner.h"
 #include "src/duel/KxClearTilesLayer.h"
-#include "src/duel/KxDuelHooks.h"
 #include "src/duel/KxPictures.h"
 #include "src/duel/effects/KxClearEffectManager.h"
+#include "src/data/KxClearData.h"
+#include "src/media/KxAudioEngine.h"
 
 namespace {
 const char* const kTipKey = "showTipCountDown";
@@ -82,8 +83,7 @@ void KxClearBox::colours(int out[kBoardCells]) const {
 }
 
 engine::Vec2 KxClearBox::screenPoint(int col, int row) const {
-    auto& pos = KxDuelHooks::gameLayerPos();
-    const float y0 = static_cast<float>(pos ? pos() : 0);
+    const float y0 = static_cast<float>(KxClearData::instance()->getGameLayerPos());
     return engine::Vec2(90.f * static_cast<float>(col) + 50.f, 90.f * static_cast<float>(row) + 65.f + y0);
 }
 
@@ -127,7 +127,7 @@ void KxClearBox::afterStartAnimation() {
     picture->runAction(engine::Sequence::create(
         engine::Animate::create(kxAnimation({"nk_ready.png", "nk_go.png"}, 1.0f)),
         engine::CallWithNode::create([this](engine::Node* n) { afterCountdown(n); })));
-    kxPlayEffect("ready_go.mp3", 0);
+    KxAudioEngine::getInstance()->playEffect("ready_go.mp3", 0);
 }
 
 void KxClearBox::afterCountdown(engine::Node* picture) {
@@ -179,7 +179,7 @@ bool KxClearBox::autoBoxCheck() {
 // ---------------------------------------------------------------- clear and refill
 
 void KxClearBox::clearTiles() {
-    kxPlayEffect("clear_sound.mp3", 0);
+    KxAudioEngine::getInstance()->playEffect("clear_sound.mp3", 0);
     setLock(true);
     mEffectManager->perpareAllEffect();
     int count = 0;

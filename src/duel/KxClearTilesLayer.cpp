@@ -2,7 +2,7 @@
 
 #include "src/duel/KxClearBox.h"
 #include "src/duel/KxClearTile.h"
-#include "src/duel/KxDuelHooks.h"
+#include "src/data/KxClearData.h"
 
 KxClearTilesLayer* KxClearTilesLayer::create() { return engine::createAutoreleased<KxClearTilesLayer>(); }
 
@@ -10,8 +10,7 @@ bool KxClearTilesLayer::init() {
     if (!engine::Layer::init()) return false;
     setTouchMode(TouchMode::AllAtOnce);
     setTouchEnabled(true);
-    auto& pos = KxDuelHooks::gameLayerPos();
-    mLayerPosY = pos ? pos() : 0;
+    mLayerPosY = KxClearData::instance()->getGameLayerPos();
     mFirstTile = nullptr;
     mSecondTile = nullptr;
     mOneMoveDone = false;

@@ -10,6 +10,7 @@
 #include "engine/ui/MenuItem.h"
 #include "src/data/KxLocalize.h"
 #include "src/media/KxAudioEngine.h"
+#include "src/screens/KxScreenPictures.h"
 
 bool KxMessageBox::mUseBgSp = false;
 
@@ -17,30 +18,34 @@ namespace {
 
 const engine::Color4B kTextColour(226, 47, 114, 255);
 constexpr float kButtonY = 90.0f;
+// Sizes kept when a picture is missing: the text area fits, the buttons spread.
+const engine::Size kStandardBoxSize(490, 300);
+const engine::Size kLargeBoxSize(620, 400);
+const engine::Size kButtonSize(160, 70);
 
 }  // namespace
 
 void KxMessageBox::showMessage(engine::Node* parent, const std::string& text, bool hasCancel, const Callback& callback,
                                const char* confirmNormal, const char* confirmPressed, const char* cancelNormal,
                                const char* cancelPressed, bool dimPicture) {
-    show(parent, "ts_bg.png", engine::Vec2(70, 120), engine::Size(350, 120), text, hasCancel, callback, confirmNormal,
-         confirmPressed, cancelNormal, cancelPressed, dimPicture);
+    show(parent, "ts_bg.png", kStandardBoxSize, engine::Vec2(70, 120), engine::Size(350, 120), text, hasCancel,
+         callback, confirmNormal, confirmPressed, cancelNormal, cancelPressed, dimPicture);
 }
 
-void KxMessageBox::showMessage1(engine::Node* parent, const std::string& text, bool hasCancel,
-                                const Callback& callback, const char* confirmNormal, const char* confirmPressed,
-                                const char* cancelNormal, const char* cancelPressed, bool dimPicture) {
-    show(parent, "ts_bg1.png", engine::Vec2(70, 120), engine::Size(480, 210), text, hasCancel, callback,
+void KxMessageBox::showMessage1(engine::Node* parent, const std::string& text, bool hasCancel, const Callback& callback,
+                                const char* confirmNormal, const char* confirmPressed, const char* cancelNormal,
+                                const char* cancelPressed, bool dimPicture) {
+    show(parent, "ts_bg1.png", kLargeBoxSize, engine::Vec2(70, 120), engine::Size(480, 210), text, hasCancel, callback,
          confirmNormal, confirmPressed, cancelNormal, cancelPressed, dimPicture);
 }
 
-void KxMessageBox::show(engine::Node* parent, const std::string& boxPicture, const engine::Vec2& textOrigin,
-                        const engine::Size& textSize, const std::string& text, bool hasCancel,
-                        const Callback& callback, const char* confirmNormal, const char* confirmPressed,
+void KxMessageBox::show(engine::Node* parent, const std::string& boxPicture, const engine::Size& boxSize,
+                        const engine::Vec2& textOrigin, const engine::Size& textSize, const std::string& text,
+                        bool hasCancel, const Callback& callback, const char* confirmNormal, const char* confirmPressed,
                         const char* cancelNormal, const char* cancelPressed, bool dimPicture) {
     if (!parent) return;
     mUseBgSp = dimPicture;
-    KxMessageBox* box = create(boxPicture);
+    KxMessageBox* box = create(boxPicture, boxSize);
     if (!box) return;
     box->setContentText(text, 24, textOrigin, textSize);
     box->mCallback = callback;
@@ -65,12 +70,13 @@ void KxMessageBox::show(engine::Node* parent, const std::string& boxPicture, con
 
 KxMessageBox* KxMessageBox::create() { return engine::createAutoreleased<KxMessageBox>(); }
 
-KxMessageBox* KxMessageBox::create(const std::string& boxPicture) {
+KxMessageBox* KxMessageBox::create(const std::string& boxPicture) { return create(boxPicture, kStandardBoxSize); }
+
+KxMessageBox* KxMessageBox::create(const std::string& boxPicture, const engine::Size& fallback) {
     KxMessageBox* box = create();
     if (!box) return nullptr;
-    engine::Sprite* background = engine::Sprite::create(boxPicture);
-    // A missing box picture still gives a box whose buttons can be pressed.
-    if (!background) background = engine::Sprite::create();
+    // A missing box picture still gives a box of its size whose buttons can be pressed.
+    engine::Sprite* background = kxSprite(boxPicture, fallback);
     box->mBackground = background;
     if (background) background->retain();
     return box;
@@ -86,9 +92,8 @@ bool KxMessageBox::init() {
     if (!Layer::init()) return false;
     if (!mUseBgSp) {
         addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), 640, 1136));
-    } else if (engine::Sprite* dim = engine::Sprite::create("msgBoxBg.png")) {
-        dim->setPosition(dim->getContentSize().width / 2, dim->getContentSize().height / 2);
-        addChild(dim);
+    } else {
+        kxAddBackdrop(this, "msgBoxBg.png");
     }
     mButtonMenu = engine::Menu::create();
     if (!mButtonMenu) return false;
@@ -107,15 +112,13 @@ void KxMessageBox::setContentText(const std::string& text, int fontSize, const e
     mContentLabel->setTextColor(kTextColour);
 }
 
-bool KxMessageBox::addButton(const std::string& normal, const std::string& pressed, const std::string& title,
-                             int tag) {
-    engine::MenuItemImage* button =
-        engine::MenuItemImage::create(normal, pressed, [this](engine::Ref* sender) { buttonCallback(sender); });
-    if (!button) {
-        engine::log("message box: no picture %s", normal.c_str());
-        return true;
-    }
+bool KxMessageBox::addButton(const std::string& normal, const std::string& pressed, const std::string& title, int tag) {
+    engine::MenuItemSprite* button =
+        kxButton(normal, pressed, "", kButtonSize, [this](engine::Ref* sender) { buttonCallback(sender); });
+    if (!button) return true;
     button->setTag(tag);
+    // The picture it was made with, also when that picture is missing.
+    button->setName(normal);
     if (!title.empty()) {
         if (engine::Label* label = engine::Label::createWithSystemFont(title, "Arial", 20)) {
             label->setTextColor(engine::Color4B(0, 0, 0, 255));
@@ -126,16 +129,7 @@ bool KxMessageBox::addButton(const std::string& normal, const std::string& press
     return true;
 }
 
-void KxMessageBox::setLayerTouchEnable(bool on) {
-    if (on) {
-        if (isTouchEnabled()) return;
-        setTouchMode(TouchMode::OneByOne);
-        setSwallowsTouches(true);
-        setTouchEnabled(true);
-    } else {
-        setTouchEnabled(false);
-    }
-}
+void KxMessageBox::setLayerTouchEnable(bool on) { kxSwallowTouches(this, on); }
 
 bool KxMessageBox::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 
@@ -154,9 +148,9 @@ void KxMessageBox::onEnter() {
     mButtonMenu->setPosition(0, 0);
     mBackground->addChild(mButtonMenu);
     if (mContentLabel) mBackground->addChild(mContentLabel);
-    mBackground->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(0.0f, 0.0f), engine::ScaleTo::create(0.06f, 1.05f),
-        engine::ScaleTo::create(0.08f, 0.95f), engine::ScaleTo::create(0.08f, 1.0f)));
+    mBackground->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(0.0f, 0.0f), engine::ScaleTo::create(0.06f, 1.05f),
+                                 engine::ScaleTo::create(0.08f, 0.95f), engine::ScaleTo::create(0.08f, 1.0f)));
 }
 
 void KxMessageBox::onExit() {

@@ -36,6 +36,8 @@ public:
 
     static KxMessageBox* create();
     static KxMessageBox* create(const std::string& boxPicture);
+    // fallback: the box's size when its picture is missing.
+    static KxMessageBox* create(const std::string& boxPicture, const engine::Size& fallback);
 
     ~KxMessageBox() override;
     void onEnter() override;
@@ -56,10 +58,10 @@ public:
     const char* getDescriptionKind() const override { return "MessageBox"; }
 
 private:
-    static void show(engine::Node* parent, const std::string& boxPicture, const engine::Vec2& textOrigin,
-                     const engine::Size& textSize, const std::string& text, bool hasCancel, const Callback& callback,
-                     const char* confirmNormal, const char* confirmPressed, const char* cancelNormal,
-                     const char* cancelPressed, bool dimPicture);
+    static void show(engine::Node* parent, const std::string& boxPicture, const engine::Size& boxSize,
+                     const engine::Vec2& textOrigin, const engine::Size& textSize, const std::string& text,
+                     bool hasCancel, const Callback& callback, const char* confirmNormal, const char* confirmPressed,
+                     const char* cancelNormal, const char* cancelPressed, bool dimPicture);
 
     static bool mUseBgSp;
 

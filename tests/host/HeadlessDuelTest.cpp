@@ -35,50 +35,70 @@ std::string boardHash(const std::string& duel) {
     return std::regex_search(duel, m, std::regex(R"(, board ([0-9a-f]{16})\n)")) ? m[1].str() : "";
 }
 
-TEST(HeadlessDuelTest, ASeedReplaysTheDuelAndHeartsRiseTo250) {
-    const std::vector<std::string> args{"--seed", "7", "--seconds", "120", "--skills"};
+long frameOf(const std::string& duel, const std::string& what) {
+    std::smatch m;
+    return std::regex_search(duel, m, std::regex("frame ([0-9]+): " + what)) ? std::stol(m[1].str()) : -1;
+}
+
+TEST(HeadlessDuelTest, ASeedReplaysThePracticeDuelFromTheCountdownToTheNewLobby) {
+    const std::vector<std::string> args{"--seed", "7", "--skills"};
     const DuelRun first = runDuel(args);
     const DuelRun second = runDuel(args);
     ASSERT_EQ(first.rc, 0) << first.all;
     ASSERT_EQ(second.rc, 0) << second.all;
     EXPECT_EQ(first.duel, second.duel);
     // The seed from the environment draws the same duel.
-    EXPECT_EQ(runDuel({"--seconds", "120", "--skills"}, {"TD_RANDOM_SEED=7"}).duel, first.duel);
+    EXPECT_EQ(runDuel({"--skills"}, {"TD_RANDOM_SEED=7"}).duel, first.duel);
 
     const std::string& out = first.duel;
-    EXPECT_NE(out.find("play started"), std::string::npos) << out;
-    EXPECT_NE(out.find("skill 7"), std::string::npos) << out;
-    int last = 0, changes = 0;
-    const std::regex heart(R"(hearts \+([0-9]+) = ([0-9]+))");
-    for (std::sregex_iterator it(out.begin(), out.end(), heart), end; it != end; ++it) {
-        const int add = std::stoi((*it)[1].str()), total = std::stoi((*it)[2].str());
-        EXPECT_GE(add, 3);
-        EXPECT_EQ(total, last + add);
-        last = total;
-        ++changes;
+    long last = 0;
+    for (const char* step :
+         {"countdown: ready", "countdown: go", "play started", "skill ready", "skill: own character 7 used its skill",
+          "tip \\(yellow\\): skillTip02", "result: ", "overlay: ", "coins: ", "new lobby"}) {
+        const long at = frameOf(out, step);
+        EXPECT_GE(at, last) << step << "\n" << out;
+        last = at;
     }
-    EXPECT_GE(last, 250);
-    EXPECT_NE(out.find("250 hearts reached"), std::string::npos) << out;
-    EXPECT_LT(out.find("250 hearts reached"), out.find("board cleaned up"));
+    // Own hearts only rise; the simulated opponent's rise by 3 a second (character 0).
+    int own = 0, other = 0;
+    const std::regex hearts(R"(hearts: own ([0-9]+), opponent ([0-9]+))");
+    for (std::sregex_iterator it(out.begin(), out.end(), hearts), end; it != end; ++it) {
+        EXPECT_GE(std::stoi((*it)[1].str()), own);
+        EXPECT_GE(std::stoi((*it)[2].str()), other);
+        own = std::stoi((*it)[1].str());
+        other = std::stoi((*it)[2].str());
+    }
+    EXPECT_TRUE(own >= 250 || other == 250) << out;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(duel: hearts ([0-9]+), clears ([0-9]+), moves [0-9]+, effects made ([0-9]+), frames ([0-9]+))")));
-    EXPECT_EQ(std::stoi(m[1].str()), last);
-    EXPECT_EQ(std::stoi(m[2].str()), changes);
-    EXPECT_GE(std::stoi(m[3].str()), 3);  // at least the three skills
-    EXPECT_LT(std::stol(m[4].str()), 120 * 60);
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(result: (won|lost)\n)"))) << out;
+    const std::string result = m[1].str();
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(overlay: games 1, streak ([01]), coins ([0-9]+)\n)"))) << out;
+    EXPECT_EQ(m[2].str(), result == "won" ? "5" : "2");
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(coins: 0 -> ([0-9]+) \(\+([0-9]+)\))"))) << out;
+    EXPECT_EQ(m[2].str(), result == "won" ? "5" : "2");
+    EXPECT_NE(out.find("duel: summary: result " + result), std::string::npos) << out;
     EXPECT_FALSE(boardHash(out).empty()) << out;
+}
+
+TEST(HeadlessDuelTest, TheSimulatedOpponentBeatsAnIdlePlayerAtItsSecond) {
+    const DuelRun run = runDuel({"--seed", "3", "--idle", "--opponent", "6"});
+    ASSERT_EQ(run.rc, 0) << run.all;
+    const long play = frameOf(run.duel, "play started");
+    EXPECT_EQ(frameOf(run.duel, "result: lost"), play + 63 * 60) << run.duel;
+    EXPECT_NE(run.duel.find("hearts: own 0, opponent 4\n"), std::string::npos) << run.duel;
+    EXPECT_NE(run.duel.find("tip (red): peerToWinTip"), std::string::npos) << run.duel;
+    EXPECT_NE(run.duel.find("overlay: games 1, streak 0, coins 2"), std::string::npos) << run.duel;
 }
 
 TEST(HeadlessDuelTest, AnotherSeedPlaysAnotherBoardAndTimeEndsTheDuel) {
     const DuelRun a = runDuel({"--seed", "7", "--seconds", "20"});
     const DuelRun b = runDuel({"--seed", "8", "--seconds", "20"});
-    ASSERT_EQ(a.rc, 0) << a.all;
-    ASSERT_EQ(b.rc, 0) << b.all;
     EXPECT_NE(boardHash(a.duel), boardHash(b.duel));
     EXPECT_FALSE(boardHash(a.duel).empty()) << a.duel;
     for (const DuelRun* run : {&a, &b}) {
+        EXPECT_EQ(run->rc, 1) << run->all;
         EXPECT_NE(run->duel.find("time is up"), std::string::npos) << run->duel;
-        EXPECT_NE(run->duel.find("board cleaned up"), std::string::npos) << run->duel;
+        EXPECT_NE(run->duel.find("result none"), std::string::npos) << run->duel;
     }
 }
 

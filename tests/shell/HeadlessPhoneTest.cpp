@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "servers/MessageServer.h"
 #include "shell/testing/JvmTest.h"
+#include "shell/testing/TestNatives.h"
 
 namespace {
 
@@ -55,6 +58,37 @@ TEST_F(HeadlessPhoneTest, TheOpponentsPictureIsWrittenAsAnUprightPng) {
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file();
     EXPECT_EQ(files, 1);
+}
+
+// The names of the native callbacks recorded so far, in order.
+std::vector<std::string> callbackNames() {
+    std::vector<std::string> names;
+    for (const auto& c : shell::testing::TestNatives::calls()) names.push_back(c.name);
+    return names;
+}
+
+TEST_F(HeadlessPhoneTest, ALostMessageServerConnectionEndsTheCallAndIsReported) {
+    ASSERT_TRUE(shell::testing::loadTestNatives());
+    shell::testing::TestNatives::clear();
+    standin::MessageServer server;
+    server.setSessionCheck([](const std::string& user, const std::string& session) { return session == "s-" + user; });
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(Jni::callStaticVoid(kPhone, "install", "()V"));
+    const char* helper = "me/pindroke/brindolay/GameHelper";
+    const std::string address = "[\"" + server.hostAndPort() + "\"]";
+    ASSERT_TRUE(Jni::callStaticBoolean(
+        helper, "loginMessageServer",
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z",
+        {std::string("7"), std::string("s-7"), address, std::string("CN"), std::string("US")}));
+    ASSERT_TRUE(shell::testing::TestNatives::waitForCalls(1));
+    EXPECT_EQ(shell::testing::TestNatives::calls()[0].name, "onLoginMessage");
+    EXPECT_EQ(shell::testing::TestNatives::calls()[0].args, std::vector<std::string>{"0"});
+    // A call is ringing when the connection goes.
+    ASSERT_TRUE(Jni::callStaticBoolean(helper, "gameCall", "(Ljava/lang/String;I)Z", {std::string("8"), 3100}));
+    server.stop();
+    ASSERT_TRUE(shell::testing::TestNatives::waitForCalls(3));
+    EXPECT_EQ(callbackNames(),
+              (std::vector<std::string>{"onLoginMessage", "onGameCallHangup", "onMessageServerDisconnetSucess"}));
 }
 
 }  // namespace

@@ -1,17 +1,17 @@
 // The placeholder resource generator, run on a small code folder: every resource
 // the code names comes out readable by the engine.
-#include "engine/base/Ref.h"
-#include "engine/data/PropertyList.h"
-#include "engine/graphics/Image.h"
-#include "engine/nodes/Armature.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+
+#include "engine/base/Ref.h"
+#include "engine/data/PropertyList.h"
+#include "engine/graphics/Image.h"
+#include "engine/nodes/Armature.h"
 
 namespace {
 
@@ -25,7 +25,9 @@ protected:
         fs::remove_all(root);
         fs::create_directories(src / "screens");
         std::ofstream code(src / "screens" / "Sample.cpp");
-        code << "auto* bg = Sprite::create(\"ts_bg.png\");\n"
+        code << "auto* bg = Sprite::create(\"menu_bg.png\");\n"
+                "auto* box = Sprite::create(\"ts_bg.png\");\n"
+                "auto* sized = kxSprite(\"cardFrame.png\", engine::Size(300, 90));\n"
                 "auto* b = Sprite::create(\"okBtn.png\");\n"
                 "auto f = format(\"spark_%02d.png\", i);\n"
                 "auto t = KxLocalize::locPictureFile(\"title_m\");\n"
@@ -55,7 +57,8 @@ TEST_F(PlaceholderResourcesTest, EveryNamedResourceIsMadeInAReadableForm) {
         const char* path;
         int width, height;
     };
-    for (const Picture& p : {Picture{"clearPic/ts_bg.png", 640, 1136}, Picture{"clearPic/okBtn.png", 200, 80},
+    for (const Picture& p : {Picture{"clearPic/menu_bg.png", 640, 1136}, Picture{"clearPic/okBtn.png", 200, 80},
+                             Picture{"clearPic/ts_bg.png", 490, 300}, Picture{"clearPic/cardFrame.png", 300, 90},
                              Picture{"clearPic/spark_00.png", 90, 90}, Picture{"clearPic/spark_12.png", 90, 90},
                              Picture{"clearPicEn/title_m_en.png", 240, 64}, Picture{"clearPic/title_m_cn.png", 240, 64},
                              Picture{"clearPicAr/title_m_ar.png", 240, 64}}) {
@@ -70,7 +73,8 @@ TEST_F(PlaceholderResourcesTest, EveryNamedResourceIsMadeInAReadableForm) {
     ASSERT_NE(arm, nullptr);
     ASSERT_NE(arm->findMovement("chuxian"), nullptr);
     EXPECT_EQ(arm->findMovement("chuxian")->pictures.size(), 2u);
-    for (const std::string& p : arm->findMovement("chuxian")->pictures) EXPECT_TRUE(fs::exists(out / "clearAnimate" / p));
+    for (const std::string& p : arm->findMovement("chuxian")->pictures)
+        EXPECT_TRUE(fs::exists(out / "clearAnimate" / p));
     EXPECT_TRUE(fs::exists(out / "clearAnimate" / arm->picture));
     armatures.removeAll();
 

@@ -1,9 +1,9 @@
 #include "src/duel/effects/KxClearEffects.h"
 
 #include "src/duel/KxBoardTiles.h"
-#include "src/duel/KxDuelHooks.h"
 #include "src/duel/KxPictures.h"
 #include "src/duel/effects/KxEffectCells.h"
+#include "src/media/KxAudioEngine.h"
 
 namespace {
 template <class T>
@@ -214,7 +214,7 @@ void KxClearEffect06::prepareEffect(KxClearBox* box) {
 void KxClearEffect06::runEffect() {
     if (endWhenEmpty()) return;
     animationStart();
-    kxPlayEffect("cow_cry.mp3", 2.0f);
+    KxAudioEngine::getInstance()->playEffect("cow_cry.mp3", 2.0f);
 }
 
 void KxClearEffect06::animationStart() {

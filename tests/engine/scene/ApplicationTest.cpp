@@ -39,11 +39,25 @@ TEST_F(ApplicationTest, LaunchRunsOnceAndHeadlessRunStepsFrames) {
     // In the background the loop stops and frames do not run.
     app.enterBackground();
     app.enterBackground();  // a second report changes nothing
-    EXPECT_EQ(app.runHeadless(5), 0u);
+    EXPECT_LE(app.runHeadless(5), 1u);  // the next frame applies the end
     app.enterForeground();
     EXPECT_EQ(app.log, "launch background foreground ");
     director().end();
     EXPECT_EQ(app.runHeadless(100), 1u);  // the frame that ends
+}
+
+TEST_F(ApplicationTest, AProcessEndRequestEndsTheLoopAtTheNextFrameAndKeepsTheFirstStatus) {
+    TestApp app;
+    app.runHeadless(1);
+    Application::requestProcessExit(0);
+    Application::requestProcessExit(3);
+    EXPECT_TRUE(Application::isProcessExitRequested());
+    EXPECT_EQ(Application::processExitStatus(), 0);
+    EXPECT_FALSE(director().isEnded());
+    EXPECT_LE(app.runHeadless(5), 1u);  // the next frame applies the end
+    EXPECT_TRUE(director().isEnded());
+    Application::clearProcessExitRequest();
+    EXPECT_FALSE(Application::isProcessExitRequested());
 }
 
 TEST_F(ApplicationTest, DeviceLanguage) {

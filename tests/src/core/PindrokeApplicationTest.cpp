@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "src/data/KxDataHooks.h"
-#include "src/duel/KxDuelHooks.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
@@ -11,6 +10,7 @@
 #include "src/core/android/PindrokeNatives.h"
 #include "src/media/KxAudioEngine.h"
 #include "src/media/KxAudioEngineInterfaceAndroid.h"
+#include "src/screens/KxWelcomeScene.h"
 #include "tests/src/core/CoreFixture.h"
 
 namespace {
@@ -41,16 +41,16 @@ TEST_F(PindrokeApplicationTest, LaunchSetsUpScreenFoldersRegionAndRunsTheFirstSc
     EXPECT_EQ(CrashReport::initialisedAppId(), "518274603");
     EXPECT_EQ(KxLocalize::getRegion(), kRegionEnglish);
     EXPECT_TRUE(KxClearData::instance()->getOnlineGame());
-    // The data and duel seams reach the real request, module and sound engine.
+    // The data seams reach the real request, module and sound engine.
     EXPECT_TRUE(KxDataHooks::get().uploadData && KxDataHooks::get().getPeerVideoFrame &&
                 KxDataHooks::get().getShotPathWithName);
-    EXPECT_TRUE(KxDuelHooks::playEffect() && KxDuelHooks::gameLayerPos());
-    EXPECT_EQ(KxDuelHooks::gameLayerPos()(), KxClearData::instance()->getGameLayerPos());
     // The module is not made at launch.
     EXPECT_EQ(PindrokeModule::existingInstance(), nullptr);
-    EXPECT_TRUE(log.contains("welcome scene is not built yet"));
     step();
-    EXPECT_NE(d.getRunningScene(), nullptr);
+    // The first scene is the welcome scene.
+    ASSERT_NE(d.getRunningScene(), nullptr);
+    ASSERT_EQ(d.getRunningScene()->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<KxWelcomeScene*>(d.getRunningScene()->getChildren()[0]), nullptr);
 }
 
 TEST_F(PindrokeApplicationTest, TheDeviceLanguageChoosesTheRegion) {

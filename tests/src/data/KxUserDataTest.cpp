@@ -230,19 +230,23 @@ TEST_F(KxUserDataTest, BuyReplies) {
     }
 }
 
-TEST_F(KxUserDataTest, BuyWithoutCallbackAndTakeOver) {
+TEST_F(KxUserDataTest, BuyWithoutCallbackAndOneAnswerPerRequest) {
     data.buyPet(3, 0, nullptr, true);
     server->answer("buyPet", 0, R"({"3":{"expiry":"-1"}})");
     data.buyPet(3, 0, nullptr, true);  // an owned id is appended again
     server->answer("buyPet", 0, R"({"3":{"expiry":"-1"}})");
     EXPECT_EQ(data.getUserInfo().roles, (std::vector<int>{3, 3}));
 
+    // A purchase and a free grant waiting together each hear their own answer.
     std::vector<std::string> heard;
-    data.buyPet(5, 10, [&](int r) { heard.push_back("first " + std::to_string(r)); }, false);
-    data.buyPet(6, 10, [&](int r) { heard.push_back("second " + std::to_string(r)); }, false);
+    data.buyPet(5, 10, [&](int r) { heard.push_back("purchase " + std::to_string(r)); }, false);
+    data.buyPet(6, 0, nullptr, true);
+    data.buyPet(7, 10, [&](int r) { heard.push_back("second " + std::to_string(r)); }, false);
+    server->answer("buyPet", 0, R"({"5":{"expiry":"-1"},"-100":{"gold":"90"}})");
+    server->answer("buyPet", 0, R"({"-2":{"error_code":"-2"}})");
     server->answer("buyPet", -1, "");
-    server->answer("buyPet", -1, "");
-    EXPECT_EQ(heard, (std::vector<std::string>{"second -1"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"purchase 0", "second -1"}));
+    EXPECT_EQ(data.getUserInfo().roles, (std::vector<int>{3, 3, 5}));
 }
 
 TEST(KxUserDataLevelTest, LevelTableAtEveryBoundary) {

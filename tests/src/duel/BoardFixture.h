@@ -7,9 +7,11 @@
 #include "src/duel/KxClearBox.h"
 #include "src/duel/KxClearBoxOwner.h"
 #include "src/duel/KxClearTile.h"
-#include "src/duel/KxDuelHooks.h"
 #include "src/duel/effects/KxClearEffect.h"
 #include "src/duel/effects/KxClearEffectManager.h"
+#include "src/data/KxClearData.h"
+#include "src/media/KxAudioEngine.h"
+#include "src/media/KxAudioEngineInterfaceAndroid.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,19 @@ public:
     }
 };
 
+// The sound back end, recording the effects asked for instead of playing them.
+class RecordingAudio : public KxAudioEngineInterfaceAndroid {
+public:
+    explicit RecordingAudio(std::vector<std::pair<std::string, float>>* sounds) : sounds_(sounds) {}
+    int playEffect(const std::string& path, float volume) override {
+        sounds_->emplace_back(path.substr(path.rfind('/') + 1), volume);
+        return 0;
+    }
+
+private:
+    std::vector<std::pair<std::string, float>>* sounds_;
+};
+
 class BoardTest : public ::testing::Test {
 protected:
     RecordingOwner owner;
@@ -73,17 +88,15 @@ protected:
     void SetUp() override {
         engine::Director::instance().reset();
         engine::Random::instance().seed(20240611);
-        KxDuelHooks::reset();
-        KxDuelHooks::playEffect() = [this](const std::string& name, float volume) {
-            sounds.emplace_back(name, volume);
-            return 0;
-        };
+        savedAudio_ = KxAudioEngine::replaceInterface(new RecordingAudio(&sounds));
+        KxClearData::instance()->setGameLayerPos(176);
         build();
     }
     void TearDown() override {
         engine::Director::instance().reset();
-        KxDuelHooks::reset();
+        delete KxAudioEngine::replaceInterface(savedAudio_);
     }
+    KxAudioEngineInterfaceAndroid* savedAudio_ = nullptr;
 
     // Builds the scene: the controller's node 176 above the screen bottom with the
     // board and the top layer.

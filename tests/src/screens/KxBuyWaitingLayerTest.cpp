@@ -1,5 +1,4 @@
 #include "src/screens/KxBuyWaitingLayer.h"
-
 #include "tests/src/screens/ScreensFixture.h"
 
 namespace screentest {

@@ -1,7 +1,9 @@
-#include "src/screens/KxMessageBox.h"
+#include <filesystem>
 
+#include "engine/graphics/TextureCache.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
+#include "src/screens/KxMessageBox.h"
 #include "tests/src/screens/ScreensFixture.h"
 
 namespace screentest {
@@ -17,8 +19,9 @@ protected:
         return out;
     }
     KxMessageBox* show(bool twoButtons, bool dim = false) {
-        KxMessageBox::showMessage(scene, "Hello", twoButtons, [this](int tag) { tags.push_back(tag); }, nullptr,
-                                  nullptr, nullptr, nullptr, dim);
+        KxMessageBox::showMessage(
+            scene, "Hello", twoButtons, [this](int tag) { tags.push_back(tag); }, nullptr, nullptr, nullptr, nullptr,
+            dim);
         seconds(0.3);  // the opening animation
         auto all = boxes();
         return all.empty() ? nullptr : all.back();
@@ -121,6 +124,25 @@ TEST_F(KxMessageBoxTest, CustomConfirmPicturesKeepTheDefaultCancel) {
     EXPECT_EQ(box->getBackground()->getPictureName(), "ts_bg1.png");
     EXPECT_EQ(box->buttons().size(), 2u);
     EXPECT_FLOAT_EQ(box->buttons()[0]->getPosition().x, 200.0f);
+}
+
+TEST_F(KxMessageBoxTest, WithoutItsPicturesTheBoxKeepsItsSizeAndPressableButtons) {
+    std::filesystem::remove(pics.path("ts_bg.png"));
+    engine::TextureCache::instance().removeAllTextures();
+    KxMessageBox::showMessage(
+        scene, "No art", true, [this](int tag) { tags.push_back(tag); }, "missing.png", "missing_on.png", "gone.png",
+        "gone_on.png", false);
+    seconds(0.3);
+    KxMessageBox* box = boxes().at(0);
+    EXPECT_FLOAT_EQ(box->getBackground()->getContentSize().width, 490);
+    auto buttons = box->buttons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_FLOAT_EQ(buttons[0]->getPosition().x, 490.0f / 3);
+    EXPECT_FLOAT_EQ(buttons[1]->getPosition().x, 490.0f * 2 / 3);
+    EXPECT_GT(buttons[0]->getContentSize().width, 0);
+    tap(buttonPoint(box, 1));
+    EXPECT_EQ(tags, std::vector<int>{1});
+    EXPECT_TRUE(boxes().empty());
 }
 
 }  // namespace

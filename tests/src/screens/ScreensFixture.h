@@ -2,9 +2,9 @@
 // A running scene with the box and button pictures of the dialogs.
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "src/data/KxLocalize.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "src/data/KxLocalize.h"
 #include "tests/engine/graphics/PictureFixtures.h"
 #include "tests/engine/scene/SceneFixture.h"
 
@@ -18,8 +18,8 @@ protected:
         KxLocalize::setRegion(kRegionEnglish);
         pics.png("ts_bg.png", 480, 300);
         pics.png("ts_bg1.png", 600, 400);
-        for (const char* name : {"ts_qd_en.png", "ts_qd_hui_en.png", "ts_qx_en.png", "ts_qx_hui_en.png",
-                                 "retry.png", "retry_on.png", "scene_button.png"}) {
+        for (const char* name : {"ts_qd_en.png", "ts_qd_hui_en.png", "ts_qx_en.png", "ts_qx_hui_en.png", "retry.png",
+                                 "retry_on.png", "scene_button.png"}) {
             pics.png(name, 100, 50);
         }
         pics.png("msgBoxBg.png", 64, 64);
