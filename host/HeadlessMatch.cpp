@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
 #include "host/HeadlessLogin.h"
 #include "src/core/GameServerLiserner.h"
@@ -66,6 +67,10 @@ bool takeFrame(PindrokeInterfaceAndroid* bridge, bool own, const char* whose) {
 int runMatch(PindrokeApplication& app, const MatchOptions& options) {
     PindrokeModule* module = PindrokeModule::getInstance();
     PindrokeInterfaceAndroid* bridge = module->getInterface();
+    // The module's match runs without the lobby: under an empty scene no video view takes the frames
+    // and the lobby hands back the listener as it goes.
+    engine::Director::instance().replaceScene(engine::Scene::create());
+    runFramesUntil(app, 2.0, [&] { return module->getGameServerLiserner() == nullptr; });
     MatchWatch watch;
     module->setGameServerLiserner(&watch);
     bridge->mediaInit(true);

@@ -139,6 +139,16 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
            "lucky box and the player data reloaded, printing the totals; then the history's rows, a game's score "
            "and its shared picture");
 
+    const char* play = "Play";
+    t.mode("--play", o.play, play,
+           "whole matches as a player plays them: the log-in through the screens, the lobby, a random search (a "
+           "friend code with --word), the video call, the opponent's card, start, the duel played by the simulated "
+           "player (seeded by --seed), the result, the new lobby and the history's newest game");
+    t.count("--matches", o.playMatches, 0, 1000, play, "matches in a row (0: the lobby and the history only)");
+    t.flag("--practice", o.practice, play, "a practice duel from the lobby instead of a search");
+    t.count("--play-speed", o.playSpeed, 1, 16, play,
+            "the duels' frames run this many times faster than the wall clock");
+
     const char* screens = "Screens (plain start and log-in)";
     app.add_option("--press-box", o.pressBox, "the button the phone presses in each message box, 0.5 s after it opens")
         ->type_name("none|confirm|cancel")
@@ -148,8 +158,8 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
 }
 
 constexpr const char* kUsageLine =
-    "usage: headless_phone [--login | --peer | --match | --lobby-match | --duel | --shop] [OPTIONS] (--help lists "
-    "them)";
+    "usage: headless_phone [--login | --peer | --match | --lobby-match | --duel | --shop | --play] [OPTIONS] (--help "
+    "lists them)";
 
 }  // namespace
 

@@ -51,6 +51,11 @@ struct PhoneOptions {
     std::string pressBox = "none";
     // Shop mode: the log-in, then the shop, the chooser, the lucky box and the history.
     bool shop = false;
+    // Play mode: the log-in through the screens, then whole matches from the lobby.
+    bool play = false;
+    long playMatches = 1;   // matches in a row; 0: the lobby and the history only
+    bool practice = false;  // a practice duel instead of a search
+    long playSpeed = 4;     // the duels' frames run this many times faster than the wall clock
 };
 
 // False, with a message and the usage line in error, when the arguments are

@@ -19,6 +19,7 @@
 #include "host/HeadlessLobby.h"
 #include "host/HeadlessLogin.h"
 #include "host/HeadlessMatch.h"
+#include "host/HeadlessPlay.h"
 #include "host/HeadlessShop.h"
 #include "host/HeadlessScreens.h"
 #include "host/PhoneOptions.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Pictures pictures(options);
-    if (options.login || options.peer || options.match || options.lobbyMatch || options.shop) {
+    if (options.login || options.peer || options.match || options.lobbyMatch || options.shop || options.play) {
         if (!options.dataDir.empty()) {
             engine::FileUtils::instance().createDirectories(options.dataDir, 0700);
             engine::FileUtils::instance().setWritablePath(options.dataDir.back() == '/' ? options.dataDir
@@ -116,6 +117,14 @@ int main(int argc, char** argv) {
             } else if (options.lobbyMatch) {
                 const host::LobbyMatchOptions lobby{options.word, 45.0, static_cast<int>(options.character)};
                 login.afterLogin = [lobby](PindrokeApplication& app) { return host::runLobbyMatch(app, lobby); };
+            } else if (options.play) {
+                host::PlayOptions play;
+                play.word = options.word;
+                play.practice = options.practice;
+                play.matches = static_cast<int>(options.playMatches);
+                play.speed = static_cast<double>(options.playSpeed);
+                play.seed = options.seed;
+                login.afterLogin = [play](PindrokeApplication& app) { return host::runPlay(app, play); };
             } else if (options.shop) {
                 login.afterLogin = [](PindrokeApplication& app) { return host::runShop(app, {}); };
             } else {

@@ -24,8 +24,10 @@ public:
     std::string dataDir(int i) const { return (world_.dir / name(i)).string(); }
     int size() const { return static_cast<int>(names_.size()); }
 
-    // Starts every phone: headless_phone <mode args> --data-dir <its folder> --auth-code <its name> <extra>.
-    void start(const std::vector<std::string>& modeArgs, const std::vector<std::string>& extraEnv = {}) {
+    // Starts every phone: headless_phone <mode args> --data-dir <its folder> --auth-code <its name>
+    // [--seed <its number + 1> with seeded]: phones with their own seeds play different games.
+    void start(const std::vector<std::string>& modeArgs, const std::vector<std::string>& extraEnv = {},
+               bool seeded = false) {
         std::vector<std::string> env = world_.env;
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         phones_.clear();
@@ -33,6 +35,7 @@ public:
             std::vector<std::string> args = {TD_HEADLESS_PHONE};
             args.insert(args.end(), modeArgs.begin(), modeArgs.end());
             args.insert(args.end(), {"--data-dir", dataDir(i), "--auth-code", name(i)});
+            if (seeded) args.insert(args.end(), {"--seed", std::to_string(i + 1)});
             phones_.push_back(std::make_unique<PhoneProcess>(args, env));
         }
     }
