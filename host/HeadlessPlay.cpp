@@ -139,6 +139,7 @@ public:
         }
     }
     bool both() const { return own_ && peer_; }
+    bool own() const { return own_; }
 
 private:
     static void collect(engine::Node* node, std::vector<ChatVideoLayer*>& out) {
@@ -344,14 +345,12 @@ private:
     }
 
     bool playMatch(KxMatchScene* lobby) {
-        practice_ = options_.practice;
+        practice_ = false;
         if (!endLastCall(lobby)) return false;
-        if (!practice_ && !search(lobby)) return false;
+        if (!search(lobby)) return false;
         VideoWatch video;
         const int status = lobby->getMatchStatus();
-        if (practice_) {
-            say("lobby: no search: a practice duel");
-        } else if (status == KxMatchScene::kMatchConnected) {
+        if (status == KxMatchScene::kMatchConnected) {
             say("match: matched with user " + PindrokeModule::getInstance()->getPeer().userId +
                 "; the video call is up");
         } else if (lobby->isBotMatch()) {
@@ -368,7 +367,8 @@ private:
             frames_.run(15.0, 1.0, [&] {
                 video.look();
                 const std::string card = lobby->describePeerCard();
-                return video.both() && card.find("name \"\"") == std::string::npos &&
+                const bool views = lobby->isBotMatch() ? video.own() : video.both();
+                return views && card.find("name \"\"") == std::string::npos &&
                        card.find("coins ,") == std::string::npos;
             });
             say("match: opponent's card: " + lobby->describePeerCard());

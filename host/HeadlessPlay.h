@@ -1,7 +1,7 @@
 #pragma once
 // The headless phone plays whole matches the way a player would: from the
-// lobby that the log-in road showed, a search (random, friend code or a
-// recorded opponent, as the servers offer) or a practice duel, the video call,
+// lobby that the log-in road showed, a search (random or friend code) that
+// finds a live or a recorded opponent, or fails and leads to a practice duel, the video call,
 // the opponent's card, start, the duel played by the simulated player, the
 // result and its coins, the new lobby and the history's newest record. Each
 // event a player would notice is one line of output.
@@ -13,7 +13,6 @@ namespace host {
 
 struct PlayOptions {
     std::string word;          // a friend code typed into the friend-code dialog; empty: the random button
-    bool practice = false;     // a practice duel from the idle lobby, no search
     int matches = 1;           // matches in a row; 0: only the lobby and the history
     long long seed = -1;       // seed of the random source (the simulated player's moves); -1 keeps it
     double speed = 4.0;        // the duel's frames run this many times faster than the wall clock

@@ -142,10 +142,9 @@ void declareOptions(CLI::App& app, PhoneOptions& o) {
     const char* play = "Play";
     t.mode("--play", o.play, play,
            "whole matches as a player plays them: the log-in through the screens, the lobby, a random search (a "
-           "friend code with --word), the video call, the opponent's card, start, the duel played by the simulated "
+           "friend code with --word; a search that finds nobody leads to a practice duel), the video call, the opponent's card, start, the duel played by the simulated "
            "player (seeded by --seed), the result, the new lobby and the history's newest game");
     t.count("--matches", o.playMatches, 0, 1000, play, "matches in a row (0: the lobby and the history only)");
-    t.flag("--practice", o.practice, play, "a practice duel from the lobby instead of a search");
     t.count("--play-speed", o.playSpeed, 1, 16, play,
             "the duels' frames run this many times faster than the wall clock");
 

@@ -54,7 +54,6 @@ struct PhoneOptions {
     // Play mode: the log-in through the screens, then whole matches from the lobby.
     bool play = false;
     long playMatches = 1;   // matches in a row; 0: the lobby and the history only
-    bool practice = false;  // a practice duel instead of a search
     long playSpeed = 4;     // the duels' frames run this many times faster than the wall clock
 };
 

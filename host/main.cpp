@@ -120,7 +120,6 @@ int main(int argc, char** argv) {
             } else if (options.play) {
                 host::PlayOptions play;
                 play.word = options.word;
-                play.practice = options.practice;
                 play.matches = static_cast<int>(options.playMatches);
                 play.speed = static_cast<double>(options.playSpeed);
                 play.seed = options.seed;

@@ -14,7 +14,7 @@
 #
 #   --friend CODE  a friend-code match between the two phones
 #   --recorded     one phone against a recorded opponent video
-#   --practice     one phone plays a practice duel
+#   --practice     one phone alone: its search finds nobody, and it plays a practice duel
 #   --matches N    matches each first start plays (default 1)
 #   --starts N     how many times the phones start (default 2: a first and a second start)
 #   --no-pictures  no pictures of the screens (faster)
@@ -25,6 +25,7 @@ cd "$here"
 mode=(--play)
 phones=(ann bo)
 servers=()
+recorded=0
 matches=1
 starts=2
 pictures=1
@@ -32,8 +33,8 @@ single=()
 while [[ $# -gt 0 ]]; do
     case "$1" in
     --friend) mode+=(--word "${2:?--friend needs a code}"); shift 2 ;;
-    --recorded) servers+=(--recorded-videos 1); phones=(ann); shift ;;
-    --practice) mode+=(--practice); phones=(ann); shift ;;
+    --recorded) recorded=1; phones=(ann); shift ;;
+    --practice) phones=(ann); shift ;;
     --matches) matches="${2:?--matches needs a number}"; shift 2 ;;
     --starts) starts="${2:?--starts needs a number}"; shift 2 ;;
     --no-pictures) pictures=0; shift ;;
@@ -59,6 +60,24 @@ if [[ ${#single[@]} -gt 0 ]]; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/td-phones-XXXXXX")
+if [[ $recorded == 1 ]]; then
+    # A remote configuration whose one recorded opponent is due at the first random match, for every player.
+    cat >"$work/recorded.json" <<'EOF'
+{
+  "ad_config": {"onoff": {"android": "off"}},
+  "random_video_config": {
+    "onoff": {"android": "on"}, "frequent_init": 1, "frequent_normal": 1,
+    "filter": {"gender": -1, "country": ""},
+    "videos": [{"index": "1", "name": "Recorded 1", "gender": "1", "city": "Lyon", "country": "FR",
+                "lat": "45.75", "lon": "4.85", "level": "4", "win": "12", "coin": "340", "mask": "1",
+                "url": "http://127.0.0.1:9/static/video/1.mp4", "avatar": ""}]
+  },
+  "lucky_box_config": {"countdown": 30},
+  "random_btn_config": {"onoff": {"android": "on"}, "filter": {"gender": -1, "country": ""}}
+}
+EOF
+    servers+=(--config "$work/recorded.json")
+fi
 source "$here/tools/standin-servers.sh"
 start_standin_servers "$build" "$work" --db "$work/players.db" ${servers[@]+"${servers[@]}"} || exit 1
 trap stop_standin_servers EXIT
