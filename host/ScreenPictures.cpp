@@ -27,6 +27,12 @@ std::string className(const engine::Node* node) {
     return out;
 }
 
+// A scene is named after its main layer (the first child), which tells the screens apart.
+std::string sceneName(engine::Node* scene) {
+    const auto& children = scene->getChildren();
+    return children.empty() ? className(scene) : className(children.front());
+}
+
 }  // namespace
 
 ScreenPictures::ScreenPictures(std::string dir) : dir_(std::move(dir)) {
@@ -61,15 +67,17 @@ void ScreenPictures::afterFrame() {
     if (scene != scene_.get()) {
         scene_ = scene;
         layers_ = layersOf(scene);
-        if (scene) due_.push_back({frame + kSettleFrames, className(scene)});
+        if (scene) due_.push_back({frame + kSettleFrames, sceneName(scene)});
     } else if (scene) {
         std::set<const engine::Node*> now = layersOf(scene);
         for (const engine::Node* layer : now)
             if (!layers_.count(layer)) due_.push_back({frame + kSettleFrames, "dialog-" + className(layer)});
         layers_ = std::move(now);
     }
+    // A scene about to be replaced is pictured now, as this frame drew it.
+    const bool leaving = d.getNextScene() != nullptr;
     for (std::size_t i = 0; i < due_.size();) {
-        if (due_[i].frame <= frame) {
+        if (leaving || due_[i].frame <= frame) {
             write(due_[i].what);
             due_.erase(due_.begin() + static_cast<std::ptrdiff_t>(i));
         } else {

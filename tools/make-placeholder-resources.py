@@ -202,6 +202,10 @@ def main():
         return dirs["clearPic"]
 
     pictures = set(found["pictures"])
+    # Pictures whose names the code builds at run time are listed in the size table.
+    hints = read_size_hints(os.path.join(here, "tools", "placeholder-sizes.txt"))
+    pictures.update(n for hint in hints if hint.endswith((".png", ".jpg")) for n in expand(hint))
+    found["localized"].update(hint for hint in hints if re.fullmatch(r'[A-Za-z0-9_]+', hint))
     for base in found["localized"]:
         pictures.update(base + suffix + ".png" for suffix in REGIONS.values())
     for name in sorted(pictures):

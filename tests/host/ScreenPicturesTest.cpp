@@ -1,5 +1,11 @@
 // The headless phone's pictures of the screens, and its picture options.
-#include "host/ScreenPictures.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/graphics/Image.h"
 #include "engine/nodes/LayerColor.h"
@@ -7,14 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/PhoneOptions.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
-#include <vector>
+#include "host/ScreenPictures.h"
 
 namespace phone {
 namespace {
@@ -56,7 +55,7 @@ TEST_F(ScreenPicturesTest, APictureFollowsEachSceneChangeAndDialogAndOneEndsTheR
     first->addChild(engine::LayerColor::create(engine::Color4B(255, 0, 0, 255)));
     engine::Director::instance().runWithScene(first);
     steps(ScreenPictures::kSettleFrames + 2);
-    ASSERT_EQ(filesIn(dir), (std::vector<std::string>{"001-engine__Scene.png"}));
+    ASSERT_EQ(filesIn(dir), (std::vector<std::string>{"001-engine__LayerColor.png"}));
 
     // A dialog over the scene.
     first->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 255, 255), 320, 320), 8);
@@ -67,8 +66,9 @@ TEST_F(ScreenPicturesTest, APictureFollowsEachSceneChangeAndDialogAndOneEndsTheR
     engine::Director::instance().replaceScene(second);
     steps(3);
     pictures.finish();
-    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"001-engine__Scene.png", "002-dialog-engine__LayerColor.png",
-                                                       "003-engine__Scene.png", "004-final.png"}));
+    // A scene is named after its main layer.
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"001-engine__LayerColor.png", "002-dialog-engine__LayerColor.png",
+                                                      "003-engine__LayerColor.png", "004-final.png"}));
     engine::Image* dialog = engine::Image::createWithFile((dir / "002-dialog-engine__LayerColor.png").string());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getWidth(), 64);
@@ -91,7 +91,8 @@ TEST(PictureOptionsTest, PictureOptionsLandInTheirFieldsAndBadOnesAreRefused) {
     EXPECT_EQ(o.screensDir, "/tmp/s");
     EXPECT_EQ(o.captureFile, "/tmp/c.jpg");
     EXPECT_EQ(o.renderer, "gles2");
-    for (std::vector<const char*> bad : {std::vector<const char*>{"--renderer", "vulkan"}, {"--screens"}, {"--capture"}}) {
+    for (std::vector<const char*> bad :
+         {std::vector<const char*>{"--renderer", "vulkan"}, {"--screens"}, {"--capture"}}) {
         PhoneOptions p;
         EXPECT_FALSE(parse(bad, p, error)) << bad[0];
     }

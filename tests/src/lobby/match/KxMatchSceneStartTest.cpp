@@ -70,7 +70,8 @@ TEST_F(StartTest, ALiveDuelIsBuiltThirtyFramesAfterTheOpponentsCharacter) {
     EXPECT_EQ(layer->getPlayerType(), 1);
     EXPECT_EQ(layer->getOwnCharacter(), 2);
     EXPECT_EQ(layer->getPeerCharacter(), 5);
-    EXPECT_TRUE(GamePeek::backVisible(layer));
+    // A live duel shows its back button only once the opponent has left.
+    EXPECT_EQ(layer->getBackMenu(), nullptr);
 }
 
 TEST_F(StartTest, ACharacterOutsideTheTablesIsReadAsZero) {
