@@ -16,6 +16,7 @@
 #include "src/media/KxAudioEngine.h"
 #include "src/screens/KxMessageBox.h"
 #include "src/shop/KxPaidTableCell.h"
+#include "src/screens/KxScreenPictures.h"
 #include "src/shop/KxShopPictures.h"
 
 namespace {
@@ -258,7 +259,7 @@ void KxShopLayer::showTab1Layer() {
     setTab1TouchEnable(true);
 }
 
-void KxShopLayer::setTab1TouchEnable(bool on) { kxShopSetTouches(this, on); }
+void KxShopLayer::setTab1TouchEnable(bool on) { kxSwallowTouches(this, on); }
 
 void KxShopLayer::tab1ArrowLPressed(engine::Ref*) {
     if (!acting()) return;
