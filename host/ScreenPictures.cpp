@@ -16,7 +16,7 @@ namespace phone {
 
 namespace {
 
-std::string className(const engine::Node* node) {
+std::string className(engine::Node* node) {
     int status = 0;
     char* name = abi::__cxa_demangle(typeid(*node).name(), nullptr, nullptr, &status);
     std::string out = status == 0 && name ? name : typeid(*node).name();
@@ -48,14 +48,46 @@ void ScreenPictures::start() {
     hook_ = engine::Director::instance().addFrameHook(engine::FramePhase::End, [this] { afterFrame(); });
 }
 
-std::set<const engine::Node*> ScreenPictures::layersOf(engine::Scene* scene) const {
-    std::set<const engine::Node*> out;
+namespace {
+
+// Whether an action runs on the node or below it (an opening animation).
+bool animating(engine::Node* node) {
+    if (node->getNumberOfRunningActions() > 0) return true;
+    for (engine::Node* child : node->getChildren())
+        if (animating(child)) return true;
+    return false;
+}
+
+// Layers below a dialog that take keys or touches themselves: dialogs over it
+// (a message box over the shop, a record detail over its list).
+void addInnerDialogs(engine::Node* node, std::set<engine::Node*>& out) {
+    for (engine::Node* child : node->getChildren()) {
+        auto* layer = dynamic_cast<engine::Layer*>(child);
+        if (layer && (layer->isKeyboardEnabled() || layer->isTouchEnabled())) out.insert(child);
+        addInnerDialogs(child, out);
+    }
+}
+
+}  // namespace
+
+std::set<engine::Node*> ScreenPictures::layersOf(engine::Scene* scene) const {
+    std::set<engine::Node*> out;
     if (!scene) return out;
-    // Dialogs are layers on the scene or on its main layer.
-    for (engine::Node* child : scene->getChildren()) {
-        if (dynamic_cast<engine::Layer*>(child)) out.insert(child);
-        for (engine::Node* grandchild : child->getChildren())
-            if (dynamic_cast<engine::Layer*>(grandchild)) out.insert(grandchild);
+    // Dialogs are layers on the scene or on its main layer, and the dialogs within them.
+    auto add = [&out](engine::Node* node) {
+        if (!dynamic_cast<engine::Layer*>(node)) return;
+        out.insert(node);
+        addInnerDialogs(node, out);
+    };
+    const auto& children = scene->getChildren();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        engine::Node* child = children[i];
+        if (i == 0) {
+            if (dynamic_cast<engine::Layer*>(child)) out.insert(child);
+        } else {
+            add(child);
+        }
+        for (engine::Node* grandchild : child->getChildren()) add(grandchild);
     }
     return out;
 }
@@ -64,34 +96,52 @@ void ScreenPictures::afterFrame() {
     engine::Director& d = engine::Director::instance();
     const std::uint64_t frame = d.getTotalFrames();
     engine::Scene* scene = d.getRunningScene();
+    std::set<engine::Node*> now = layersOf(scene);
     if (scene != scene_.get()) {
         scene_ = scene;
-        layers_ = layersOf(scene);
-        if (scene) due_.push_back({frame + kSettleFrames, sceneName(scene)});
+        if (scene) due_.push_back({frame, nullptr, sceneName(scene), {}, 0, 0});
     } else if (scene) {
-        std::set<const engine::Node*> now = layersOf(scene);
-        for (const engine::Node* layer : now)
-            if (!layers_.count(layer)) due_.push_back({frame + kSettleFrames, "dialog-" + className(layer)});
-        layers_ = std::move(now);
+        for (engine::Node* layer : now)
+            if (!layers_.count(layer)) due_.push_back({frame, layer, "dialog-" + className(layer), {}, 0, 0});
     }
+    layers_ = std::move(now);
     // A scene about to be replaced is pictured now, as this frame drew it.
     const bool leaving = d.getNextScene() != nullptr;
     for (std::size_t i = 0; i < due_.size();) {
-        if (leaving || due_[i].frame <= frame) {
-            write(due_[i].what);
-            due_.erase(due_.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
+        Due& due = due_[i];
+        const std::uint64_t age = frame - due.since;
+        const bool gone = due.dialog && !layers_.count(due.dialog);
+        if (!leaving && !gone && age < kSettleFrames) {
             ++i;
+            continue;
         }
+        if (!leaving && !gone && age < kMaxSettleFrames && due.dialog && animating(due.dialog)) {
+            // Still opening: kept as it is now in case it goes before it has opened.
+            if (due.early.empty()) engine::readScreenPixels(due.early, due.width, due.height);
+            ++i;
+            continue;
+        }
+        if (gone && !due.early.empty()) {
+            writePixels(due.what, due.early, due.width, due.height);
+        } else {
+            write(due.what);
+        }
+        due_.erase(due_.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 
 void ScreenPictures::write(const std::string& what) {
-    if (!engine::Director::instance().getRenderer().drawsPixels()) return;
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    if (engine::readScreenPixels(rgba, width, height)) writePixels(what, rgba, width, height);
+}
+
+void ScreenPictures::writePixels(const std::string& what, const std::vector<std::uint8_t>& rgba, int width,
+                                 int height) {
     char name[64];
     std::snprintf(name, sizeof name, "%03zu-", written_ + 1);
     const std::string path = dir_ + name + what + ".png";
-    if (engine::writeScreen(path)) {
+    if (engine::writePixels(path, rgba.data(), width, height)) {
         ++written_;
         std::printf("screen picture: %s\n", path.c_str());
     }

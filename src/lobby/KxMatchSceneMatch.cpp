@@ -424,14 +424,21 @@ void KxMatchScene::messageboxCallbackBlock(int button) {
     afterPeerQuit();
 }
 
+namespace {
+
+// Shows the opponent-left tip for a while.
+void showDisconnectTip(engine::Node* tip) {
+    if (!tip) return;
+    tip->setVisible(true);
+    tip->stopAllActions();
+    tip->runAction(engine::Sequence::create(engine::Delay::create(kDisconnectTipSeconds), engine::Hide::create()));
+}
+
+}  // namespace
+
 void KxMatchScene::onPeerQuit() {
     playClick();
-    if (mDisconnectTip) {
-        mDisconnectTip->setVisible(true);
-        mDisconnectTip->stopAllActions();
-        mDisconnectTip->runAction(
-            engine::Sequence::create(engine::Delay::create(kDisconnectTipSeconds), engine::Hide::create()));
-    }
+    showDisconnectTip(mDisconnectTip);
     afterPeerQuit();
     resetAnimate();
     countLongMatch(nullptr);
@@ -440,12 +447,7 @@ void KxMatchScene::onPeerQuit() {
 void KxMatchScene::onBotVideoDidEnd() {
     if (!(mBotMatch && mMatchStatus == kMatchIdle)) return;
     playClick();
-    if (mDisconnectTip) {
-        mDisconnectTip->setVisible(true);
-        mDisconnectTip->stopAllActions();
-        mDisconnectTip->runAction(
-            engine::Sequence::create(engine::Delay::create(kDisconnectTipSeconds), engine::Hide::create()));
-    }
+    showDisconnectTip(mDisconnectTip);
     afterPeerQuit();
     resetAnimate();
 }

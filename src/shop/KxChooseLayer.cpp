@@ -11,6 +11,7 @@
 #include "src/data/KxUserData.h"
 #include "src/lobby/KxMatchScene.h"
 #include "src/media/KxAudioEngine.h"
+#include "src/screens/KxScreenPictures.h"
 #include "src/shop/KxShopPictures.h"
 
 namespace {
@@ -196,7 +197,7 @@ void KxChooseLayer::characterArrowRPressed(engine::Ref*) {
     }
 }
 
-void KxChooseLayer::setCharacterTouchEnable(bool on) { kxShopSetTouches(this, on); }
+void KxChooseLayer::setCharacterTouchEnable(bool on) { kxSwallowTouches(this, on); }
 
 bool KxChooseLayer::inTouchRect(const engine::Vec2& p) { return p.x >= 30 && p.x <= 610 && p.y >= 200 && p.y <= 1000; }
 

@@ -14,6 +14,7 @@
 #include "src/data/KxRecordMgr.h"
 #include "src/screens/KxMessageBox.h"
 #include "src/shop/KxScreenCapture.h"
+#include "src/screens/KxScreenPictures.h"
 #include "src/shop/KxShopPictures.h"
 
 namespace {
@@ -223,7 +224,7 @@ void KxGameRecordDetail::onExit() {
     Layer::onExit();
 }
 
-void KxGameRecordDetail::setCharacterTouchEnable(bool on) { kxShopSetTouches(this, on); }
+void KxGameRecordDetail::setCharacterTouchEnable(bool on) { kxSwallowTouches(this, on); }
 
 bool KxGameRecordDetail::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const engine::Size size = mShotFrame->getContentSize();

@@ -12,6 +12,7 @@
 #include "src/data/KxLocalize.h"
 #include "src/data/KxRecordMgr.h"
 #include "src/shop/KxGameRecordDetail.h"
+#include "src/screens/KxScreenPictures.h"
 #include "src/shop/KxShopPictures.h"
 
 // ---- one row
@@ -144,7 +145,7 @@ void KxGameRecordLayer::onEnterTransitionDidFinish() {
     setCharacterTouchEnable(true);
 }
 
-void KxGameRecordLayer::setCharacterTouchEnable(bool on) { kxShopSetTouches(this, on); }
+void KxGameRecordLayer::setCharacterTouchEnable(bool on) { kxSwallowTouches(this, on); }
 
 engine::Size KxGameRecordLayer::tableCellSizeForIndex(engine::TableView* table, long) {
     return engine::Size(table->getViewSize().width, kRowHeight);

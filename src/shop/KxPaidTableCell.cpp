@@ -55,15 +55,15 @@ bool KxPaidTableCell::init() {
     return true;
 }
 
-void KxPaidTableCell::setGoods(const char* icon, const char* tipKey, const std::string& text) {
+void KxPaidTableCell::setGoods(const char* icon, const std::string& tip, const std::string& text) {
     kxShopSetPicture(mIcon, icon);
     mAmountLabel->setString(text);
-    mTipLabel->setString(KxLocalize::locString(tipKey));
+    mTipLabel->setString(tip);
 }
 
-void KxPaidTableCell::setCardText(const std::string& text) { setGoods("match_card.png", "shop_card_tip", text); }
+void KxPaidTableCell::setCardText(const std::string& text) { setGoods("match_card.png", KxLocalize::locString("shop_card_tip"), text); }
 
-void KxPaidTableCell::setFlowerText(const std::string& text) { setGoods("paid_xiaohua.png", "shop_flower_tip", text); }
+void KxPaidTableCell::setFlowerText(const std::string& text) { setGoods("paid_xiaohua.png", KxLocalize::locString("shop_flower_tip"), text); }
 
 void KxPaidTableCell::setNumText(const std::string& text) {
     if (mPriceLabel) mPriceLabel->setString(text);

@@ -32,7 +32,7 @@ public:
     const char* getDescriptionKind() const override { return "PaidTableCell"; }
 
 private:
-    void setGoods(const char* icon, const char* tipKey, const std::string& text);
+    void setGoods(const char* icon, const std::string& tip, const std::string& text);
 
     engine::Label* mPriceLabel = nullptr;
     KxShopLayer* mShopLayer = nullptr;

@@ -101,17 +101,17 @@ void KxRandomRewardsLayer::addRewardData() {
         adIcon->setVisible(true);
     }
     const char* picture = "reward_glod.png";
-    const char* text = "rewardTip_gold";
+    std::string text = KxLocalize::locString("rewardTip_gold");
     if (reward.kind == kRewardPower) {
         picture = "reward_flower.png";
-        text = "rewardTip_hp";
+        text = KxLocalize::locString("rewardTip_hp");
     } else if (reward.kind == kRewardPet) {
         // One picture for every character prize.
         picture = kPetSmallPictures[6];
-        text = "rewardTip_character";
+        text = KxLocalize::locString("rewardTip_character");
     }
     kxShopSetPicture(iconSprite, picture);
-    getLabel->setString(KxLocalize::locString(text));
+    getLabel->setString(text);
     amountLabel->setVisible(reward.kind != kRewardPet);
     const double x = static_cast<double>(getLabel->getPositionX()) - getLabel->getContentSize().width / 2.0 -
                      adIcon->getContentSize().width / 2.0 - 10.0;

@@ -16,6 +16,7 @@
 #include "src/media/KxAudioEngine.h"
 #include "src/screens/KxMessageBox.h"
 #include "src/shop/KxPaidTableCell.h"
+#include "src/screens/KxScreenPictures.h"
 #include "src/shop/KxShopPictures.h"
 
 namespace {
@@ -57,8 +58,8 @@ int tagOf(engine::Ref* sender) {
     return node ? node->getTag() : 0;
 }
 
-void showBox(engine::Node* parent, const std::string& key, bool cancel, const KxMessageBox::Callback& callback) {
-    KxMessageBox::showMessage(parent, KxLocalize::locString(key), cancel, callback, nullptr, nullptr, nullptr, nullptr,
+void showBox(engine::Node* parent, const std::string& text, bool cancel, const KxMessageBox::Callback& callback) {
+    KxMessageBox::showMessage(parent, text, cancel, callback, nullptr, nullptr, nullptr, nullptr,
                               true);
 }
 
@@ -258,7 +259,7 @@ void KxShopLayer::showTab1Layer() {
     setTab1TouchEnable(true);
 }
 
-void KxShopLayer::setTab1TouchEnable(bool on) { kxShopSetTouches(this, on); }
+void KxShopLayer::setTab1TouchEnable(bool on) { kxSwallowTouches(this, on); }
 
 void KxShopLayer::tab1ArrowLPressed(engine::Ref*) {
     if (!acting()) return;
@@ -304,7 +305,7 @@ void KxShopLayer::tab1CoinPressed(engine::Ref* sender) {
     if (!acting()) return;
     mSelected = mPage + tagOf(sender);
     mBusy = true;
-    showBox(this, "buyPetTip", true, [this](int tag) { messageboxCallbackComfirmBuy(tag); });
+    showBox(this, KxLocalize::locString("buyPetTip"), true, [this](int tag) { messageboxCallbackComfirmBuy(tag); });
 }
 
 namespace {
@@ -367,12 +368,12 @@ void KxShopLayer::buyResult(int result) {
         mTab1Layer->setVisible(shown);
         mCoinLabel->setString(decimal(coins()));
         if (mMatchScene) mMatchScene->coinChanged();
-        showBox(this, "buySuccess", false, nullptr);
+        showBox(this, KxLocalize::locString("buySuccess"), false, nullptr);
         mBought = true;
     } else if (result == kBuyPetNoCoins) {
-        showBox(this, "noEnoughGold", false, nullptr);
+        showBox(this, KxLocalize::locString("noEnoughGold"), false, nullptr);
     } else {
-        showBox(this, "buyFailed", false, nullptr);
+        showBox(this, KxLocalize::locString("buyFailed"), false, nullptr);
     }
     mBusy = false;
 }

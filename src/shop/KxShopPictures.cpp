@@ -162,17 +162,6 @@ engine::Sprite* kxShopAddSprite(engine::Node* parent, const std::string& file, f
     return kxAddSprite(parent, file, kxShopPictureSize(file), x, y, z);
 }
 
-void kxShopSetTouches(engine::Layer* layer, bool on) {
-    if (!on) {
-        layer->setTouchEnabled(false);
-        return;
-    }
-    if (layer->isTouchEnabled()) return;
-    layer->setTouchMode(engine::Layer::TouchMode::OneByOne);
-    layer->setSwallowsTouches(true);
-    layer->setTouchEnabled(true);
-}
-
 engine::Node* kxShopAvatar(const std::string& url, const engine::Size& size) {
     if (KxNetImageSprite* avatar = KxNetImageSprite::create(url.c_str(), "headDefault.png", size, true)) return avatar;
     return kxSprite("headDefault.png", size);

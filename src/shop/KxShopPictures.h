@@ -37,9 +37,6 @@ engine::Node* kxShopStencil(const std::string& file);
 // kxShopSprite of the file at (x, y) in parent.
 engine::Sprite* kxShopAddSprite(engine::Node* parent, const std::string& file, float x, float y, int z = 0);
 
-// Registers (on) or removes a layer's swallowing one-by-one touch listener.
-void kxShopSetTouches(engine::Layer* layer, bool on);
-
 // A touch that may end as a horizontal swipe: where it began, if it began in
 // the screen's touch area.
 struct KxSwipeTouch {

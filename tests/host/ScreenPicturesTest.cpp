@@ -10,6 +10,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/render/GLContext.h"
+#include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/PhoneOptions.h"
@@ -78,6 +79,46 @@ TEST_F(ScreenPicturesTest, APictureFollowsEachSceneChangeAndDialogAndOneEndsTheR
     engine::Image* last = engine::Image::createWithFile((dir / "004-final.png").string());
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->getData()[(57 * 64 + 32) * 4 + 1], 255);
+}
+
+// A dialog that slides in is pictured once it has arrived; one that goes while
+// still opening, as it was then; a dialog inside a dialog is pictured too.
+TEST_F(ScreenPicturesTest, DialogsArePicturedOnceOpenAndInnerDialogsToo) {
+    ScreenPictures pictures(dir.string());
+    pictures.start();
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::LayerColor::create(engine::Color4B(255, 0, 0, 255)));
+    engine::Director::instance().runWithScene(scene);
+    steps(ScreenPictures::kSettleFrames + 2);
+
+    // Blue slides in from the right over 40 frames.
+    engine::LayerColor* sliding = engine::LayerColor::create(engine::Color4B(0, 0, 255, 255));
+    sliding->setPosition(64, 0);
+    sliding->runAction(engine::MoveTo::create(40.0f / 60, engine::Vec2(0, 0)));
+    scene->addChild(sliding, 8);
+    steps(ScreenPictures::kSettleFrames + 2);
+    EXPECT_EQ(filesIn(dir).size(), 1u);  // still sliding: not yet
+    steps(40);
+    // A green box taking keys, inside the blue dialog, growing while it opens, then gone.
+    engine::LayerColor* inner = engine::LayerColor::create(engine::Color4B(0, 255, 0, 255));
+    inner->setKeyboardEnabled(true);
+    inner->runAction(engine::ScaleTo::create(2.0f, 1.0f));
+    sliding->addChild(inner);
+    steps(ScreenPictures::kSettleFrames + 2);
+    inner->removeFromParentAndCleanup(true);
+    steps(2);
+    pictures.finish();
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"001-engine__LayerColor.png", "002-dialog-engine__LayerColor.png",
+                                                      "003-dialog-engine__LayerColor.png", "004-final.png"}));
+    auto centre = [&](const char* file) {
+        engine::Image* image = engine::Image::createWithFile((dir / file).string());
+        EXPECT_NE(image, nullptr);
+        const std::uint8_t* p = image ? &image->getData()[(57 * 64 + 32) * 4] : nullptr;
+        return p ? std::vector<int>{p[0], p[1], p[2]} : std::vector<int>{};
+    };
+    EXPECT_EQ(centre("002-dialog-engine__LayerColor.png"), (std::vector<int>{0, 0, 255}));  // arrived
+    EXPECT_EQ(centre("003-dialog-engine__LayerColor.png"), (std::vector<int>{0, 255, 0}));  // as it was
+    EXPECT_EQ(centre("004-final.png"), (std::vector<int>{0, 0, 255}));
 }
 
 TEST(PictureOptionsTest, PictureOptionsLandInTheirFieldsAndBadOnesAreRefused) {
