@@ -161,6 +161,7 @@ Reply GameServer::socialAuth(const RecordedRequest& r) {
             seed.country = "US";
             seed.locale = "en";
             seed.gold = options_.startingGold;
+            seed.power = std::to_string(options_.startingPower);
         }
         seed.socialId = socialId;
         if (seed.createTime == 0) seed.createTime = nowMilliseconds() / 1000;
@@ -355,7 +356,7 @@ std::string GameServer::defaultConfigText(int recordedVideos, const std::string&
          {{"onoff", {{"android", bots ? "on" : "off"}}},
           {"frequent_init", bots ? 1 : 3},
           {"frequent_normal", bots ? 1 : 5},
-          {"filter", {{"gender", 0}, {"country", ""}}},
+          {"filter", {{"gender", bots ? -1 : 0}, {"country", ""}}},
           {"videos", videos}}},
         {"bbs_config", {{"onoff", {{"android", "off"}}}, {"popup", "off"}, {"version", "1"}, {"urls", json::object()}}},
         {"lucky_box_config", {{"countdown", 30}}},

@@ -22,6 +22,7 @@ struct GameServerOptions {
     std::string databasePath = ":memory:";
     std::string messageServerAddress = "127.0.0.1:0";  // "tcp_server" of the log-in reply
     int startingGold = 100;           // coins of a new player
+    int startingPower = 5;            // power of a new player
     std::string appId = "3100";       // the "app-id:" and appId values accepted
     // A new player gets a mobile number and an account name where its profile
     // has none, as a real account has after its first log-in (so a phone keeps it).

@@ -48,6 +48,11 @@ void declareOptions(CLI::App& app, ServerCommand& c, std::int64_t& time) {
         ->check(CLI::Range(0, INT_MAX))
         ->capture_default_str()
         ->group(game);
+    app.add_option("--start-power", c.servers.game.startingPower, "power a new player starts with")
+        ->type_name("N")
+        ->check(CLI::Range(0, INT_MAX))
+        ->capture_default_str()
+        ->group(game);
     app.add_option("--time", time, "the servers' current time, in milliseconds since 1970 (default: the clock)")
         ->type_name("MS")
         ->check(CLI::Range(std::int64_t{0}, std::int64_t{253402300799999}))

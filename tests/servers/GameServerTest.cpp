@@ -95,11 +95,12 @@ TEST(GameServerOptionsTest, WithoutAssignedAccountsANewPlayerHasNone) {
     EXPECT_TRUE(j["account"].is_null());
 }
 
-TEST(GameServerOptionsTest, RecordedVideosTimeAndStartingCoinsFromTheOptions) {
+TEST(GameServerOptionsTest, RecordedVideosTimeAndStartingCoinsAndPowerFromTheOptions) {
     GameServerOptions options;
     options.recordedVideos = 2;
     options.serverTime = 1463493802000;
     options.startingGold = 5000;
+    options.startingPower = 200;
     GameServer server(options);
     ASSERT_TRUE(server.start());
     json login = json::parse(call(server.http().port(), "POST", "/api/user/oauth2_login",
@@ -108,14 +109,16 @@ TEST(GameServerOptionsTest, RecordedVideosTimeAndStartingCoinsFromTheOptions) {
     const std::vector<std::pair<std::string, std::string>> session = {{"client-session", login["session_id"]}};
     EXPECT_EQ(call(server.http().port(), "GET", "/api/game/time", {}, session).body, R"({"time":"1463493802000"})");
     const std::string id = login["id"];
-    EXPECT_EQ(json::parse(call(server.http().port(), "GET", "/api/game/clean/player?appId=3100&id=" + id, {}, session)
-                              .body)[0]["gold"],
-              5000);
+    const json player =
+        json::parse(call(server.http().port(), "GET", "/api/game/clean/player?appId=3100&id=" + id, {}, session).body);
+    EXPECT_EQ(player[0]["gold"], 5000);
+    EXPECT_EQ(player[0]["attr"]["userPower"], "200");
 
     json config = json::parse(call(server.http().port(), "GET", "/ztstatic/vorlink/ilsar.conf").body);
     const json& bots = config["random_video_config"];
     EXPECT_EQ(bots["onoff"]["android"], "on");
     EXPECT_EQ(bots["frequent_init"], 1);
+    EXPECT_EQ(bots["filter"]["gender"], -1) << "offered to players of either sex";
     ASSERT_EQ(bots["videos"].size(), 2u);
     for (const auto& v : bots["videos"]) {
         // Every member is a text; the picture and video live on this server.

@@ -29,6 +29,8 @@ TEST(ServerOptionsTest, ValuesLandInTheirFields) {
                        "p.db",
                        "--start-coins",
                        "5000",
+                       "--start-power",
+                       "200",
                        "--time",
                        "1463493802000",
                        "--recorded-videos",
@@ -46,6 +48,7 @@ TEST(ServerOptionsTest, ValuesLandInTheirFields) {
     EXPECT_EQ(c.servers.messagePort, 8082);
     EXPECT_EQ(c.servers.game.databasePath, "p.db");
     EXPECT_EQ(c.servers.game.startingGold, 5000);
+    EXPECT_EQ(c.servers.game.startingPower, 200);
     EXPECT_EQ(c.servers.game.serverTime, 1463493802000);
     EXPECT_EQ(c.servers.game.recordedVideos, 2);
     // The folder whose CA path is printed is absolute.
@@ -56,6 +59,7 @@ TEST(ServerOptionsTest, ValuesLandInTheirFields) {
     ServerCommand defaults;
     ASSERT_TRUE(parse({}, defaults, error));
     EXPECT_EQ(defaults.servers.game.startingGold, 100);
+    EXPECT_EQ(defaults.servers.game.startingPower, 5);
     EXPECT_FALSE(defaults.servers.game.serverTime.has_value());
     EXPECT_EQ(defaults.servers.game.recordedVideos, 0);
 }
@@ -71,6 +75,7 @@ TEST(ServerOptionsTest, BadCommandLinesAreRefusedWithAMessageAndTheUsageLine) {
         {{"--game-port", "-1"}, "--game-port"},
         {{"--match-port"}, "--match-port"},
         {{"--start-coins", "-5"}, "--start-coins"},
+        {{"--start-power", "-1"}, "--start-power"},
         {{"--start-coins", "99999999999999999999"}, "--start-coins"},
         {{"--time", "soon"}, "soon"},
         {{"--cert", "c.pem"}, "--key"},
