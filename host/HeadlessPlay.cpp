@@ -30,6 +30,7 @@
 #include "src/screens/KxAppCommentLayer.h"
 #include "src/screens/KxClausePromptLayer.h"
 #include "src/screens/KxCourseLayer.h"
+#include "src/screens/KxMessageBox.h"
 #include "src/shop/KxGameRecordLayer.h"
 
 namespace host {
@@ -37,6 +38,7 @@ namespace host {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int kPressAgainFrames = 60;
 
 void say(const std::string& text) {
     std::printf("%s\n", text.c_str());
@@ -102,6 +104,11 @@ private:
 class LobbyDialogs {
 public:
     void answer(KxMatchScene* lobby) {
+        // Only the children still there are remembered: a new dialog may take a gone one's address.
+        std::set<const engine::Node*> present;
+        for (engine::Node* child : lobby->getChildren())
+            if (seen_.count(child)) present.insert(child);
+        seen_.swap(present);
         for (engine::Node* child : std::vector<engine::Node*>(lobby->getChildren())) {
             if (!seen_.insert(child).second) continue;
             if (auto* course = dynamic_cast<KxCourseLayer*>(child)) {
@@ -116,6 +123,8 @@ public:
             } else if (child->getTag() == KxMatchScene::kDailyGiftTag) {
                 say("lobby: the daily gift shows; the player takes it");
                 lobby->menuDailyEventPressed(nullptr);
+            } else if (child->getLocalZOrder() == KxMatchScene::kDialogZOrder && !dynamic_cast<KxMessageBox*>(child)) {
+                say(std::string("lobby: a dialog shows: ") + child->getDescriptionKind());
             }
         }
     }
@@ -292,8 +301,17 @@ private:
         return lobby;
     }
 
+    // Until the lobby takes presses again (no dialog, no box open).
+    void waitForPresses(KxMatchScene* lobby) {
+        frames_.run(10.0, 1.0, [&] {
+            dialogs_.answer(lobby);
+            return !lobby->isBusy() && !find<KxMessageBox>(lobby);
+        });
+    }
+
     // The search until the lobby is connected, has a recorded opponent, or the search failed.
     bool search(KxMatchScene* lobby) {
+        waitForPresses(lobby);
         if (options_.word.empty()) {
             say("lobby: the player presses random match");
             lobby->menuRandPressed(nullptr);
@@ -331,10 +349,18 @@ private:
         };
         if (!inCall()) return true;
         say("lobby: the player ends the call with the last opponent");
-        lobby->menuRandPressed(nullptr);
+        // The box is answered before the next search even when the opponent ended the call first,
+        // so its late confirm cannot end the next call. A press the lobby ignored (busy) is made again.
+        int sincePress = kPressAgainFrames;
         const bool ended = frames_.run(15.0, 1.0, [&] {
             dialogs_.answer(lobby);
-            return !inCall() && !lobby->isBusy();
+            const bool box = find<KxMessageBox>(lobby) != nullptr;
+            if (!inCall() && !lobby->isBusy() && !box) return true;
+            if (inCall() && !lobby->isBusy() && !box && ++sincePress >= kPressAgainFrames) {
+                sincePress = 0;
+                lobby->menuRandPressed(nullptr);
+            }
+            return false;
         });
         say(ended ? std::string("lobby: the call has ended")
                   : "lobby: the call did not end (status " + std::to_string(lobby->getMatchStatus()) + ", recorded " +
@@ -373,6 +399,7 @@ private:
             });
             say("match: opponent's card: " + lobby->describePeerCard());
         }
+        waitForPresses(lobby);
         say("lobby: the player presses start (own character " + std::to_string(lobby->getSelfCharacter()) + ")");
         lobby->menuReadyPressed(nullptr);
         KxGameLayer* duel = nullptr;
