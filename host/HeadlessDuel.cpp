@@ -52,9 +52,9 @@ public:
 
 // Text tables are not part of the repository: the duel's texts name their keys.
 void writeDuelTexts() {
-    const char* keys[] = {"disconnectTip", "kickTip",     "beReport",    "quitgameTip",  "aheadTip01",
-                          "aheadTip02",    "aheadTip03",  "behindTip01", "behindTip02",  "behindTip03",
-                          "skillTip01",    "skillTip02",  "selfToWinTip", "peerToWinTip"};
+    const char* keys[] = {"disconnectTip", "kickTip",    "beReport",     "quitgameTip", "aheadTip01",
+                          "aheadTip02",    "aheadTip03", "behindTip01",  "behindTip02", "behindTip03",
+                          "skillTip01",    "skillTip02", "selfToWinTip", "peerToWinTip"};
     auto& files = engine::FileUtils::instance();
     const std::string dir = files.writablePath() + "duelTexts/";
     files.createDirectories(dir, 0700);
@@ -89,9 +89,11 @@ void confirmMessageBox(engine::Node* root) {
                         box->getContentLabel() ? box->getContentLabel()->getString().c_str() : "");
             const auto buttons = box->buttons();
             // A box whose button pictures are missing has no button to tap: its confirm is called as a tap would.
-            if (buttons.empty()) box->buttonCallback(nullptr);
-            else engine::Director::instance().getEventDispatcher().injectTap(
-                buttons.front()->convertToWorldSpaceAR(engine::Vec2(0, 0)));
+            if (buttons.empty())
+                box->buttonCallback(nullptr);
+            else
+                engine::Director::instance().getEventDispatcher().injectTap(
+                    buttons.front()->convertToWorldSpaceAR(engine::Vec2(0, 0)));
             return;
         }
         confirmMessageBox(child);
@@ -231,8 +233,7 @@ int runDuel(const DuelOptions& options) {
     KxClearData::instance()->setOnlineGame(options.live);
 
     KxGameLayer* layer = nullptr;
-    engine::Scene* scene =
-        KxGameLayer::createScene(options.live ? 1 : -1, options.character, options.opponent, &layer);
+    engine::Scene* scene = KxGameLayer::createScene(options.live ? 1 : -1, options.character, options.opponent, &layer);
     if (!scene || !layer) return 1;
     engine::RefPtr<engine::Scene> keepScene(scene);
     engine::RefPtr<KxGameLayer> keepLayer(layer);
@@ -241,8 +242,10 @@ int runDuel(const DuelOptions& options) {
         player = KxSimPlayer::create(layer->getBrindolay()->getClearBox());
         scene->addChild(player);
     }
-    if (director.getRunningScene()) director.replaceScene(scene);
-    else director.runWithScene(scene);
+    if (director.getRunningScene())
+        director.replaceScene(scene);
+    else
+        director.runWithScene(scene);
 
     phone::FrameClock clock(options.realtime || options.live, options.speed);
     auto step = [&] {
@@ -285,8 +288,10 @@ int runDuel(const DuelOptions& options) {
             module->onGameCallOver();
         }
     }
-    if (lobby) std::printf("duel: frame %ld: new lobby\n", frameNow());
-    else std::printf("duel: frame %ld: time is up\n", frameNow());
+    if (lobby)
+        std::printf("duel: frame %ld: new lobby\n", frameNow());
+    else
+        std::printf("duel: frame %ld: time is up\n", frameNow());
     std::printf("duel: summary: result %s, hearts own %d, opponent %d, moves %d, frames %ld, board %016llx\n",
                 watch.decided_ ? resultText(watch.result_) : "none", watch.own_, watch.other_, moves, frameNow(),
                 static_cast<unsigned long long>(watch.hash_));
@@ -294,8 +299,9 @@ int runDuel(const DuelOptions& options) {
     std::fflush(stdout);
     if (!watch.decided_ || !watch.overlayShown_ || !lobby) {
         std::fprintf(stderr, "headless phone: the duel %s\n",
-                     !watch.decided_ ? "reached no result" : !watch.overlayShown_ ? "showed no overlay"
-                                                                                  : "did not leave for a new lobby");
+                     !watch.decided_        ? "reached no result"
+                     : !watch.overlayShown_ ? "showed no overlay"
+                                            : "did not leave for a new lobby");
         return 1;
     }
     return 0;

@@ -29,26 +29,38 @@ void say(const std::string& text) {
     std::fflush(stdout);
 }
 
-// The lobby as the phone reads it off the screen.
-class LobbyView : public KxMatchScene {
+// The lobby that is shown, read off its screen: its nodes are found where the
+// layout puts them.
+class LobbyView {
 public:
-    engine::MenuItem* button(const std::string& name) {
-        const std::map<std::string, engine::MenuItem*> items = {
-            {"random", mRandomToggle},       {"friend", mFriendToggle},    {"start", mStartButton},
-            {"luckybox", mLuckyBoxButton},   {"settings", mConfigButton},  {"matchsetting", mMatchSettingButton},
-            {"bulletin", mShareButton},      {"report", mReportButton},    {"shop", parentItem(mShopNewBadge)},
-            {"mask", itemAt(58, 972)},       {"chooser", itemAt(450, 60)}, {"records", itemAt(330, 60)},
-            {"powerhelp", itemAt(145, 510)},
+    explicit LobbyView(KxMatchScene* lobby) : lobby_(lobby) {}
+
+    engine::MenuItem* button(const std::string& name) const {
+        static const std::map<std::string, engine::Vec2> kPlaces = {
+            {"random", {320, 405}},       {"friend", {320, 305}},  {"start", {320, 180}},  {"mask", {58, 972}},
+            {"luckybox", {260, 510}},     {"settings", {70, 60}},  {"shop", {570, 60}},    {"chooser", {450, 60}},
+            {"matchsetting", {580, 510}}, {"bulletin", {210, 60}}, {"records", {330, 60}}, {"report", {565, 515}},
+            {"powerhelp", {145, 510}},
         };
-        auto it = items.find(name);
-        return it == items.end() ? nullptr : it->second;
+        auto it = kPlaces.find(name);
+        if (it == kPlaces.end()) return nullptr;
+        for (engine::Node* menu : lobby_->getChildren()) {
+            for (engine::Node* item : menu->getChildren()) {
+                auto* menuItem = dynamic_cast<engine::MenuItem*>(item);
+                if (menuItem && menuItem->getPosition() == it->second) return menuItem;
+            }
+        }
+        return nullptr;
     }
 
-    void describe() {
+    void describe() const {
         const KxUser& self = PindrokeModule::getInstance()->getSelf();
-        say("lobby: own card " + mSelfNameLabel->getString() + " (user " + self.userId + "), coins " +
-            mSelfGoldLabel->getString());
-        say(std::string("lobby: power ") + (mPowerLabel ? mPowerLabel->getString() : "unlimited"));
+        engine::Node* ownPanel = at<engine::Sprite>(lobby_, {160, 1070});
+        auto* coins = ownPanel ? at<KxDigitLabel>(ownPanel, {206, 88}) : nullptr;
+        say("lobby: own card " + text(at<engine::Label>(lobby_, {100, 958})) + " (user " + self.userId + "), coins " +
+            (coins ? coins->getString() : "?"));
+        auto* power = at<KxDigitLabel>(lobby_, {100, 510});
+        say(std::string("lobby: power ") + (power ? power->getString() : "unlimited"));
         for (const std::string& name : lobbyButtonNames()) {
             engine::MenuItem* item = button(name);
             if (!item) continue;
@@ -56,54 +68,62 @@ public:
                 (item->isVisible() ? "" : " hidden"));
         }
         say("lobby: lucky box " + luckyBox());
-        say(PindrokeModule::getInstance()->hasPeer() ? "lobby: opponent " + mPeerNameLabel->getString()
-                                                     : std::string("lobby: no opponent"));
+        auto* peerName = at<engine::Label>(lobby_, {350, 958});
+        say(peerName && peerName->isVisible() ? "lobby: opponent " + peerName->getString()
+                                              : std::string("lobby: no opponent"));
     }
 
     std::string luckyBox() const {
-        if (mLuckyBoxButton->isEnabled()) return "ready";
-        if (mLuckyBoxTimeBg->isVisible()) return "countdown " + mLuckyBoxTimeLabel->getString();
+        engine::MenuItem* box = button("luckybox");
+        auto* timeBg = at<engine::Sprite>(lobby_, {260, 485});
+        if (box && box->isEnabled()) return "ready";
+        if (timeBg && timeBg->isVisible()) {
+            for (engine::Node* child : timeBg->getChildren())
+                if (auto* label = dynamic_cast<engine::Label*>(child)) return "countdown " + label->getString();
+        }
         return "waiting for its first status";
     }
-    bool asking() const { return mTimeRequest != nullptr; }
+    // The box is hidden while the server's time is asked.
+    bool asking() const {
+        engine::MenuItem* box = button("luckybox");
+        return box && !box->isVisible();
+    }
     int mask() const { return KxClearData::instance()->getMask(); }
 
     // Closes what a press opened the way that dialog closes itself.
     void close(engine::Node* dialog) {
         const std::string kind = dialog->getDescriptionKind();
-        if (dialog->getTag() == kPowerHelpTag) return onPowerLayerTouchesBegan({}, nullptr);
-        if (dialog->getTag() == kDailyGiftTag) return menuDailyEventPressed(nullptr);
+        if (dialog->getTag() == KxMatchScene::kPowerHelpTag) return lobby_->onPowerLayerTouchesBegan({}, nullptr);
+        if (dialog->getTag() == KxMatchScene::kDailyGiftTag) return lobby_->menuDailyEventPressed(nullptr);
         if (kind == "MatchSettingLayer") return static_cast<KxMatchSettingLayer*>(dialog)->menuClosePressed(nullptr);
         if (kind == "ShopLayer") {
-            shopLayerQuit(false);
+            lobby_->shopLayerQuit(false);
         } else if (kind == "ChooseLayer") {
-            chooseLayerQuit(mSelfCharacter);
+            lobby_->chooseLayerQuit(lobby_->getSelfCharacter());
         } else if (kind == "ConfigLayer") {
-            setConfigLayer(nullptr);
-            topLayerQuit();
+            lobby_->setConfigLayer(nullptr);
+            lobby_->topLayerQuit();
         } else if (kind == "ReportLayer") {
-            reportLayerQuit(-1, "");
+            lobby_->reportLayerQuit(-1, "");
         } else if (kind == "CourseLayer") {
-            courseLayerQuit();
+            lobby_->courseLayerQuit();
         } else if (kind == "ClausePromptLayer") {
-            ClausePromptLayerQuit(false);
+            lobby_->ClausePromptLayerQuit(false);
         }
         if (dialog->getParent()) dialog->removeFromParentAndCleanup(true);
     }
 
 private:
-    static engine::MenuItem* parentItem(engine::Node* node) {
-        return node ? dynamic_cast<engine::MenuItem*>(node->getParent()) : nullptr;
-    }
-    engine::MenuItem* itemAt(float x, float y) {
-        for (engine::Node* child : getChildren()) {
-            for (engine::Node* item : child->getChildren()) {
-                auto* menuItem = dynamic_cast<engine::MenuItem*>(item);
-                if (menuItem && menuItem->getPosition() == engine::Vec2(x, y)) return menuItem;
-            }
+    // The first child of the kind at the position.
+    template <class T>
+    static T* at(engine::Node* parent, const engine::Vec2& position) {
+        for (engine::Node* child : parent->getChildren()) {
+            auto* node = dynamic_cast<T*>(child);
+            if (node && node->getPosition() == position) return node;
         }
         return nullptr;
     }
+    static std::string text(const engine::Label* label) { return label ? label->getString() : "?"; }
     static std::string face(engine::MenuItem* item) {
         std::string index;
         if (auto* toggle = dynamic_cast<engine::MenuItemToggle*>(item)) {
@@ -116,13 +136,24 @@ private:
         const std::string& name = picture->getTexture() ? picture->getPictureName() : picture->getName();
         return index + name + (picture->getTexture() ? "" : " (missing)");
     }
+
+    KxMatchScene* lobby_;
 };
+
+// The lobby of the running scene, or null.
+KxMatchScene* shownLobby() {
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* lobby = dynamic_cast<KxMatchScene*>(child)) return lobby;
+    return nullptr;
+}
 
 // The lobby's children that a press added.
 std::vector<engine::Node*> added(engine::Node* lobby, const std::set<engine::Node*>& before) {
     std::vector<engine::Node*> out;
     for (engine::Node* child : lobby->getChildren())
-        if (!before.count(child)) out.push_back(child);
+        if (!before.count(child) && child->getLocalZOrder() >= KxMatchScene::kDialogZOrder) out.push_back(child);
     return out;
 }
 
@@ -151,39 +182,44 @@ const std::vector<std::string>& lobbyButtonNames() {
 }
 
 int runLobby(PindrokeApplication& app, const LobbyOptions& options) {
-    engine::Scene* scene = engine::Scene::create();
-    LobbyView* lobby = engine::createAutoreleased<LobbyView>();
-    if (!lobby) return 1;
-    engine::RefPtr<LobbyView> keep(lobby);
-    scene->addChild(lobby);
-    engine::Director::instance().replaceScene(scene);
     PindrokeModule* module = PindrokeModule::getInstance();
-    if (!runFramesUntil(app, options.timeoutSeconds, [&] { return module->getGameServerLiserner() == lobby; })) {
-        say("lobby: not shown");
-        return 1;
+    auto entered = [module] {
+        KxMatchScene* lobby = shownLobby();
+        return lobby && module->getGameServerLiserner() == lobby ? lobby : nullptr;
+    };
+    // The log-in scene shows the lobby; a run that logged in without it builds one.
+    if (!runFramesUntil(app, 2.0, [&] { return entered() != nullptr; })) {
+        engine::Director::instance().replaceScene(KxMatchScene::createScene());
+        if (!runFramesUntil(app, options.timeoutSeconds, [&] { return entered() != nullptr; })) {
+            say("lobby: not shown");
+            return 1;
+        }
     }
+    KxMatchScene* lobby = entered();
+    engine::RefPtr<KxMatchScene> keep(lobby);
+    LobbyView view(lobby);
     say("lobby: shown");
     // The lucky box's first status comes a second after entry.
     runFramesUntil(app, 1.2, [] { return false; });
-    lobby->describe();
+    view.describe();
     // What opened on entry (tutorial, daily gift) closes first.
     for (engine::Node* child : std::vector<engine::Node*>(lobby->getChildren())) {
-        if (child->getLocalZOrder() == KxMatchScene::kDialogZOrder) {
+        if (child->getLocalZOrder() >= KxMatchScene::kDialogZOrder) {
             say("lobby: open on entry: " + kindOf(child));
-            lobby->close(child);
+            view.close(child);
         }
     }
 
     int rc = 0;
     for (const std::string& name : options.presses) {
-        engine::MenuItem* item = lobby->button(name);
+        engine::MenuItem* item = view.button(name);
         if (!item) {
             say("press " + name + ": no such button");
             rc = 1;
             continue;
         }
         std::set<engine::Node*> before(lobby->getChildren().begin(), lobby->getChildren().end());
-        const int maskBefore = lobby->mask();
+        const int maskBefore = view.mask();
         if (!item->isVisibleInTree() || !item->isEnabled()) {
             say("press " + name + ": the button is " + (item->isEnabled() ? "hidden" : "disabled"));
             continue;
@@ -191,21 +227,21 @@ int runLobby(PindrokeApplication& app, const LobbyOptions& options) {
         // The named button itself: placeholder pictures of the side buttons may overlap.
         item->activate();
         runFramesUntil(app, 0.3, [] { return false; });
-        if (lobby->asking()) {
+        if (view.asking()) {
             say("press " + name + ": asking the server for its time");
-            runFramesUntil(app, options.timeoutSeconds, [&] { return !lobby->asking(); });
+            runFramesUntil(app, options.timeoutSeconds, [&] { return !view.asking(); });
         }
         std::string opened;
         const std::vector<engine::Node*> dialogs = added(lobby, before);
         for (engine::Node* dialog : dialogs) opened += (opened.empty() ? "" : ", ") + kindOf(dialog);
         std::string line = "press " + name + ": " + (opened.empty() ? "nothing opened" : "opened " + opened);
-        if (lobby->mask() != maskBefore) line += ", video mask " + std::to_string(lobby->mask());
+        if (view.mask() != maskBefore) line += ", video mask " + std::to_string(view.mask());
         say(line);
-        for (engine::Node* dialog : dialogs) lobby->close(dialog);
+        for (engine::Node* dialog : dialogs) view.close(dialog);
         runFramesUntil(app, 0.2, [] { return false; });
     }
-    lobby->describe();
-    if (options.dumpScene) std::fputs(engine::dumpSceneGraph(scene).c_str(), stdout);
+    view.describe();
+    if (options.dumpScene) std::fputs(engine::dumpSceneGraph(lobby->getScene()).c_str(), stdout);
     return rc;
 }
 

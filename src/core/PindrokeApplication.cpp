@@ -10,7 +10,6 @@
 #include "src/core/android/PindrokeInterfaceAndroid.h"
 #include "src/data/KxClearData.h"
 #include "src/data/KxDataHooks.h"
-#include "src/duel/KxDuelHooks.h"
 #include "src/net/KxUploadDataRequest.h"
 #include "src/media/KxAudioEngine.h"
 #include "src/media/KxAudioEngineInterfaceAndroid.h"
@@ -61,10 +60,6 @@ void PindrokeApplication::wireDataHooks() {
     hooks.getShotPathWithName = [](const std::string& shotName) {
         return PindrokeModule::getInstance()->getShotPathWithName(shotName);
     };
-    KxDuelHooks::playEffect() = [](const std::string& name, float volume) {
-        return KxAudioEngine::getInstance()->playEffect(name, volume);
-    };
-    KxDuelHooks::gameLayerPos() = [] { return KxClearData::instance()->getGameLayerPos(); };
 }
 
 bool PindrokeApplication::applicationDidFinishLaunching() {

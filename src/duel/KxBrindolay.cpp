@@ -108,9 +108,7 @@ void KxBrindolay::otherStatusNotify(int, int hearts) {
 
 void KxBrindolay::showPeerEndTip() {
     mPeerEndTip = engine::Layer::create();
-    const struct {
-        float x, rotation;
-    } sides[] = {{40.f, 0.f}, {600.f, 180.f}};
+    const struct { float x, rotation; } sides[] = {{40.f, 0.f}, {600.f, 180.f}};
     for (const auto& side : sides) {
         engine::Node* warn = kxArmature("JJst.ExportJson", "JJst", kWarnSize);
         warn->setPosition(side.x, 392.f);
@@ -120,9 +118,10 @@ void KxBrindolay::showPeerEndTip() {
     }
     mBoxLayer->addChild(mPeerEndTip);
     runAction(engine::Sequence::create(engine::Delay::create(5.f), engine::Call::create([this] { hidePeerEndTip(); })));
-    runAction(engine::Repeat::create(
-        engine::Sequence::create(engine::Delay::create(1.f), engine::Call::create([this] { play_approach_over_effect(); })),
-        4));
+    runAction(engine::Repeat::create(engine::Sequence::create(engine::Delay::create(1.f), engine::Call::create([this] {
+                                                                  play_approach_over_effect();
+                                                              })),
+                                     4));
     mPeerEndTipShown = true;
 }
 
@@ -147,7 +146,8 @@ int KxBrindolay::robotHearts(int rate, int n) {
 void KxBrindolay::offlineInit() {
     mRobotRate = robotRate(mPeerCharacter);
     mRobotSteps = 0;
-    schedule(kRobotKey, [this](float dt) { offlineStep(dt); }, 1.0f);
+    schedule(
+        kRobotKey, [this](float dt) { offlineStep(dt); }, 1.0f);
 }
 
 bool KxBrindolay::isRobotRunning() const { return isScheduled(kRobotKey); }
@@ -209,9 +209,12 @@ void KxBrindolay::onPeerResult(int value) {
     }
     if (!mWaitPeerResult) return;
     // While waiting only an answer (2) or a crossed claim (0) counts; the wait ends the rest.
-    if (value == 2) mGameResult = mPeerResult = 2;
-    else if (value == 0) mGameResult = mPeerResult = 1;
-    else return;
+    if (value == 2)
+        mGameResult = mPeerResult = 2;
+    else if (value == 0)
+        mGameResult = mPeerResult = 1;
+    else
+        return;
     mWaitPeerResult = false;
     showRunlayerResult();
 }
@@ -240,9 +243,12 @@ void KxBrindolay::subLayerClean() {
     }
     if (mCleanCount != 2) return;
     KxUserData* data = KxUserData::getInstance();
-    if (mGameResult == 2) data->selfWin();
-    else if (mGameResult == 0) data->selfLost();
-    else data->selfEven();
+    if (mGameResult == 2)
+        data->selfWin();
+    else if (mGameResult == 0)
+        data->selfLost();
+    else
+        data->selfEven();
     mResultsApplied += 1;
     showEndLayer(mGameResult);
 }
@@ -254,8 +260,10 @@ void KxBrindolay::showRunlayerResult() {
 
 void KxBrindolay::showEndLayer(int result) {
     // A practice duel is recorded nowhere; a stale record must not outlive it either.
-    if (mPlayerType != -1) KxRecordMgr::getInstance()->saveRecordWithResult(result);
-    else KxRecordMgr::getInstance()->setCurrentRecord(nullptr);
+    if (mPlayerType != -1)
+        KxRecordMgr::getInstance()->saveRecordWithResult(result);
+    else
+        KxRecordMgr::getInstance()->setCurrentRecord(nullptr);
     KxEndLayer* overlay = KxEndLayer::create(result);
     if (!overlay) return;
     overlay->setBrindolay(this);

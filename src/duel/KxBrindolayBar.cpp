@@ -71,12 +71,14 @@ bool KxBrindolayBar::init() {
 void KxBrindolayBar::startWithType(int characterIndex) {
     mCharType = kxPetIndexOrZero(characterIndex);
     if (mCharType > 4) startEffectCooldown();
-    schedule(kTipKey, [this](float dt) { tipUpdate(dt); }, 5.0f);
+    schedule(
+        kTipKey, [this](float dt) { tipUpdate(dt); }, 5.0f);
 }
 
 void KxBrindolayBar::startEffectCooldown() {
     mCooldown = kCooldownTicks;
-    schedule(kCooldownKey, [this](float dt) { effectCooldown(dt); }, mCharType == 7 ? 0.2 : 0.3);
+    schedule(
+        kCooldownKey, [this](float dt) { effectCooldown(dt); }, mCharType == 7 ? 0.2 : 0.3);
 }
 
 void KxBrindolayBar::effectCooldown(float) {

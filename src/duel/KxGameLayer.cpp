@@ -124,12 +124,17 @@ void KxGameLayer::brindolaySelfNotify(int kind, int value) { send(duelStatusMess
 
 void KxGameLayer::brindolayCommond(int code, void* data) {
     switch (code) {
-    case KxBrindolay::kCommandQuit: toNewLobby(); break;
-    case KxBrindolay::kCommandResult:
-        if (data) send(duelResultMessage(*static_cast<int*>(data)));
-        break;
-    case KxBrindolay::kCommandSkill: send(skillUsedMessage()); break;
-    default: break;
+        case KxBrindolay::kCommandQuit:
+            toNewLobby();
+            break;
+        case KxBrindolay::kCommandResult:
+            if (data) send(duelResultMessage(*static_cast<int*>(data)));
+            break;
+        case KxBrindolay::kCommandSkill:
+            send(skillUsedMessage());
+            break;
+        default:
+            break;
     }
 }
 
@@ -138,26 +143,33 @@ void KxGameLayer::brindolayCommond(int code, void* data) {
 void KxGameLayer::onPeerMessage(const std::string& text) {
     const engine::Value root = engine::Json::parse(text);
     switch (root["cleartype"].asInt()) {
-    case kPeerDuelStatus: mBrindolay->otherStatusNotify(intMember(root, "distace"), intMember(root, "hearts")); break;
-    case kPeerDuelResult: mBrindolay->onPeerResult(intMember(root, "win")); break;
-    case kPeerSkillUsed: mBrindolay->otherSkillUsedNotify(); break;
-    case kPeerReport: {
-        KxClearData* data = KxClearData::instance();
-        PindrokeModule* module = PindrokeModule::getInstance();
-        if (data->getOnlineGame()) {
-            module->disconnectPeer();
-            module->mediaRelease();
+        case kPeerDuelStatus:
+            mBrindolay->otherStatusNotify(intMember(root, "distace"), intMember(root, "hearts"));
+            break;
+        case kPeerDuelResult:
+            mBrindolay->onPeerResult(intMember(root, "win"));
+            break;
+        case kPeerSkillUsed:
+            mBrindolay->otherSkillUsedNotify();
+            break;
+        case kPeerReport: {
+            KxClearData* data = KxClearData::instance();
+            PindrokeModule* module = PindrokeModule::getInstance();
+            if (data->getOnlineGame()) {
+                module->disconnectPeer();
+                module->mediaRelease();
+            }
+            module->userLoginout();
+            toLoginScene("beReport", true);
+            break;
         }
-        module->userLoginout();
-        toLoginScene("beReport", true);
-        break;
-    }
-    case kPeerMask:
-        if (PindrokeModule::getInstance()->hasPeer())
-            KxClearData::instance()->setPeerMask(
-                static_cast<int>(static_cast<std::uint32_t>(root["masktype"].asInt()) % 4u));
-        break;
-    default: break;
+        case kPeerMask:
+            if (PindrokeModule::getInstance()->hasPeer())
+                KxClearData::instance()->setPeerMask(
+                    static_cast<int>(static_cast<std::uint32_t>(root["masktype"].asInt()) % 4u));
+            break;
+        default:
+            break;
     }
 }
 
@@ -205,9 +217,9 @@ void KxGameLayer::backMenuPressed(engine::Ref*) {
     if (mDialogOpen) return;
     KxAudioEngine::getInstance()->playEffect("button_click.mp3", 0);
     mDialogOpen = true;
-    KxMessageBox::showMessage(this, KxLocalize::locString("quitgameTip"), true,
-                              [this](int tag) { messageboxCallbackBack(tag); }, nullptr, nullptr, nullptr, nullptr,
-                              false);
+    KxMessageBox::showMessage(
+        this, KxLocalize::locString("quitgameTip"), true, [this](int tag) { messageboxCallbackBack(tag); }, nullptr,
+        nullptr, nullptr, nullptr, false);
 }
 
 void KxGameLayer::messageboxCallbackBack(int tag) {

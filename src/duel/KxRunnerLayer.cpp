@@ -20,7 +20,8 @@ const engine::Size kBarSize(400.f, 30.f);
 constexpr int kCloudMoveTag = 71;
 
 int saturate(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
 
@@ -201,9 +202,12 @@ void KxRunnerLayer::setOtherPosX() { otherPosX = targetPosX(selfHearts, otherHea
 void KxRunnerLayer::update(float) {
     if (!otherRunner) return;
     int x = static_cast<int>(otherRunner->getPositionX());
-    if (x < otherPosX) x += 1;
-    else if (x > otherPosX) x -= 1;
-    else return;
+    if (x < otherPosX)
+        x += 1;
+    else if (x > otherPosX)
+        x -= 1;
+    else
+        return;
     otherRunner->setPosition(static_cast<float>(x), static_cast<float>(arcY(x)));
 }
 

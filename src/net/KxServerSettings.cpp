@@ -1,11 +1,11 @@
 #include "src/net/KxServerSettings.h"
 
-#include "engine/base/Log.h"
-#include "engine/http/HttpClient.h"
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/http/HttpClient.h"
 
 #ifndef TD_DEFAULT_GAME_API_HOST
 #define TD_DEFAULT_GAME_API_HOST "api.game.invalid"
@@ -15,6 +15,9 @@
 #endif
 #ifndef TD_DEFAULT_IP_LOOKUP_HOST
 #define TD_DEFAULT_IP_LOOKUP_HOST "ip.game.invalid"
+#endif
+#ifndef TD_DEFAULT_STATIC_CONTENT_HOST
+#define TD_DEFAULT_STATIC_CONTENT_HOST "static.game.invalid"
 #endif
 
 namespace {
@@ -41,6 +44,8 @@ std::string kMatchHost() { return "http://" + KxServerSettings::instance().match
 
 std::string kIpLookupUrl() { return "http://" + KxServerSettings::instance().ipLookupHost() + "/api/tovu/ip/info"; }
 
+std::string kStaticContentHost() { return "https://" + KxServerSettings::instance().staticContentHost(); }
+
 std::string kRemoteConfigUrl() {
     return "https://" + KxServerSettings::instance().gameApiHost() + "/ztstatic/vorlink/ilsar.conf";
 }
@@ -55,6 +60,11 @@ KxServerSettings::KxServerSettings() { reload(); }
 std::string KxServerSettings::gameApiHost() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return gameApiHost_;
+}
+
+std::string KxServerSettings::staticContentHost() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return staticContentHost_;
 }
 
 std::string KxServerSettings::matchHost() const {
@@ -87,10 +97,11 @@ bool KxServerSettings::isHostValue(const std::string& value) {
 }
 
 bool KxServerSettings::setLocked(const std::string& key, const std::string& value) {
-    std::string* slot = key == "game_api_host" ? &gameApiHost_
-                        : key == "match_host"  ? &matchHost_
-                        : key == "ip_lookup_host" ? &ipLookupHost_
-                                                  : nullptr;
+    std::string* slot = key == "game_api_host"         ? &gameApiHost_
+                        : key == "match_host"          ? &matchHost_
+                        : key == "ip_lookup_host"      ? &ipLookupHost_
+                        : key == "static_content_host" ? &staticContentHost_
+                                                       : nullptr;
     if (!slot || !isHostValue(value)) return false;
     *slot = value;
     return true;
@@ -106,6 +117,7 @@ void KxServerSettings::resetToDefaults() {
     gameApiHost_ = TD_DEFAULT_GAME_API_HOST;
     matchHost_ = TD_DEFAULT_MATCH_HOST;
     ipLookupHost_ = TD_DEFAULT_IP_LOOKUP_HOST;
+    staticContentHost_ = TD_DEFAULT_STATIC_CONTENT_HOST;
 }
 
 bool KxServerSettings::applyText(const std::string& text) {
@@ -152,7 +164,8 @@ void KxServerSettings::reload() {
         const char* key;
     } overrides[] = {{"TD_GAME_API_HOST", "game_api_host"},
                      {"TD_MATCH_HOST", "match_host"},
-                     {"TD_IP_LOOKUP_HOST", "ip_lookup_host"}};
+                     {"TD_IP_LOOKUP_HOST", "ip_lookup_host"},
+                     {"TD_STATIC_CONTENT_HOST", "static_content_host"}};
     for (const auto& o : overrides) {
         if (const char* v = environment(o.variable)) {
             if (!set(o.key, v)) engine::log("server settings: ignored %s=\"%s\"", o.variable, v);

@@ -2,12 +2,13 @@
 // Where the servers are. Host settings are "host" or "host:port" values with
 // build-time defaults; at run time they can be replaced from a settings file
 // (its path in TD_SERVER_SETTINGS, one "key=value" line each) and then from
-// the environment (TD_GAME_API_HOST, TD_MATCH_HOST, TD_IP_LOOKUP_HOST).
+// the environment (TD_GAME_API_HOST, TD_MATCH_HOST, TD_IP_LOOKUP_HOST,
+// TD_STATIC_CONTENT_HOST).
 //
-// Keys: game_api_host, match_host, ip_lookup_host; the file may also name
+// Keys: game_api_host, match_host, ip_lookup_host, static_content_host; the file may also name
 // ca_bundle, the PEM file that the shared HTTP client trusts (TD_CA_BUNDLE wins).
 // The scheme of each host is fixed: HTTPS for the game API, HTTP for the match
-// server and the IP lookup.
+// server and the IP lookup, HTTPS for the static content (the terms pages).
 #include <mutex>
 #include <string>
 
@@ -25,6 +26,8 @@ std::string kIpLookupUrl();
 // "https://host/ztstatic/vorlink/ilsar.conf" on the game-API host, without the
 // default port but with an overridden one.
 std::string kRemoteConfigUrl();
+// "https://host[:port]": base of the static-content pages.
+std::string kStaticContentHost();
 
 class KxServerSettings {
 public:
@@ -34,8 +37,10 @@ public:
     std::string gameApiHost() const;
     std::string matchHost() const;
     std::string ipLookupHost() const;
+    std::string staticContentHost() const;
 
-    // Sets one key ("game_api_host", "match_host", "ip_lookup_host"); false, and
+    // Sets one key ("game_api_host", "match_host", "ip_lookup_host",
+    // "static_content_host"); false, and
     // nothing changed, for an unknown key or a value that is not host[:port].
     bool set(const std::string& key, const std::string& value);
     // Back to the build-time defaults, then the settings file and the environment.
@@ -57,4 +62,5 @@ private:
     std::string gameApiHost_;
     std::string matchHost_;
     std::string ipLookupHost_;
+    std::string staticContentHost_;
 };

@@ -1,8 +1,5 @@
 #include "src/screens/KxMobileLoginScene.h"
 
-#include <cstdlib>
-#include <mutex>
-
 #include "engine/base/Ref.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/scene/Actions.h"
@@ -12,6 +9,7 @@
 #include "src/data/KxLocalize.h"
 #include "src/lobby/KxMatchScene.h"
 #include "src/media/KxAudioEngine.h"
+#include "src/net/KxServerSettings.h"
 #include "src/screens/KxMessageBox.h"
 #include "src/screens/KxScreenPictures.h"
 
@@ -24,33 +22,10 @@ const engine::Size kLoadingSize(200, 200);
 constexpr int kWeChat = 10;
 constexpr int kFacebook = 13;
 
-std::mutex& hostLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::string& staticHost() {
-    static std::string host = [] {
-        const char* env = std::getenv("TD_STATIC_CONTENT_HOST");
-        return std::string(env && *env ? env : "static.pindroke.me");
-    }();
-    return host;
-}
-
 }  // namespace
 
-std::string KxMobileLoginScene::staticContentBase() {
-    std::lock_guard<std::mutex> lock(hostLock());
-    return "https://" + staticHost();
-}
-
-void KxMobileLoginScene::setStaticContentHost(const std::string& host) {
-    std::lock_guard<std::mutex> lock(hostLock());
-    staticHost() = host;
-}
-
 std::string KxMobileLoginScene::termsUrl(int region) {
-    return staticContentBase() +
+    return kStaticContentHost() +
            (region == kRegionChinese ? "/zt/vorlink/service/cn.html" : "/zt/vorlink/service/en.html");
 }
 

@@ -36,11 +36,7 @@ public:
     void afterEnterAnimate();
     void exitApplicationMessageboxCallback(int tag);
 
-    // The terms pages are on the static-content host: "https://" and the
-    // setting (TD_STATIC_CONTENT_HOST, else the build's).
-    static std::string staticContentBase();
-    static void setStaticContentHost(const std::string& host);
-    // The terms page of the region.
+    // The terms page of the region, on the static-content host (a server setting).
     static std::string termsUrl(int region);
 
     bool isBusy() const { return mBusy; }

@@ -52,9 +52,9 @@ TEST(HeadlessDuelTest, ASeedReplaysThePracticeDuelFromTheCountdownToTheNewLobby)
 
     const std::string& out = first.duel;
     long last = 0;
-    for (const char* step : {"countdown: ready", "countdown: go", "play started", "skill ready",
-                             "skill: own character 7 used its skill", "tip \\(yellow\\): skillTip02", "result: ",
-                             "overlay: ", "coins: ", "new lobby"}) {
+    for (const char* step :
+         {"countdown: ready", "countdown: go", "play started", "skill ready", "skill: own character 7 used its skill",
+          "tip \\(yellow\\): skillTip02", "result: ", "overlay: ", "coins: ", "new lobby"}) {
         const long at = frameOf(out, step);
         EXPECT_GE(at, last) << step << "\n" << out;
         last = at;

@@ -67,8 +67,8 @@ TEST(TwoPhonesDuelTest, OneWinsTheOtherLosesAndEachOverlayShowsItsCoins) {
 
 #ifdef TD_NETLIB_DROPS_SENT
 TEST(TwoPhonesDuelTest, WithTheResultMessagesLostBothWinTenSecondsAfterTheirClaims) {
-    const Pair p = playLive({"--seed", "1", "--skills"}, {"--seed", "4", "--skills"},
-                            {"KXNET_DROP_SENT=cleartype\\\" : 12"});
+    const Pair p =
+        playLive({"--seed", "1", "--skills"}, {"--seed", "4", "--skills"}, {"KXNET_DROP_SENT=cleartype\\\" : 12"});
     ASSERT_EQ(p.firstRc, 0) << p.first;
     ASSERT_EQ(p.secondRc, 0) << p.second;
     for (const std::string* out : {&p.first, &p.second}) {

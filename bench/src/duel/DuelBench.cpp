@@ -29,8 +29,10 @@ KxGameLayer* newDuel() {
     KxGameLayer* layer = nullptr;
     engine::Scene* scene = KxGameLayer::createScene(-1, 7, 0, &layer);
     scene->addChild(KxSimPlayer::create(layer->getBrindolay()->getClearBox(), 0.1f));
-    if (d.getRunningScene()) d.replaceScene(scene);
-    else d.runWithScene(scene);
+    if (d.getRunningScene())
+        d.replaceScene(scene);
+    else
+        d.runWithScene(scene);
     // Into the scene and through the countdown.
     for (int i = 0; i < 125; ++i) d.step(kFrame);
     return layer;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "src/data/KxDataHooks.h"
-#include "src/duel/KxDuelHooks.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
@@ -42,11 +41,9 @@ TEST_F(PindrokeApplicationTest, LaunchSetsUpScreenFoldersRegionAndRunsTheFirstSc
     EXPECT_EQ(CrashReport::initialisedAppId(), "518274603");
     EXPECT_EQ(KxLocalize::getRegion(), kRegionEnglish);
     EXPECT_TRUE(KxClearData::instance()->getOnlineGame());
-    // The data and duel seams reach the real request, module and sound engine.
+    // The data seams reach the real request, module and sound engine.
     EXPECT_TRUE(KxDataHooks::get().uploadData && KxDataHooks::get().getPeerVideoFrame &&
                 KxDataHooks::get().getShotPathWithName);
-    EXPECT_TRUE(KxDuelHooks::playEffect() && KxDuelHooks::gameLayerPos());
-    EXPECT_EQ(KxDuelHooks::gameLayerPos()(), KxClearData::instance()->getGameLayerPos());
     // The module is not made at launch.
     EXPECT_EQ(PindrokeModule::existingInstance(), nullptr);
     step();

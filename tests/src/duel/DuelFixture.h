@@ -16,7 +16,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/ui/Menu.h"
-#include "src/duel/effects/KxClearEffectManager.h"
 #include "src/core/PindrokeModule.h"
 #include "src/data/KxClearData.h"
 #include "src/data/KxGameRecord.h"
@@ -29,6 +28,7 @@
 #include "src/duel/KxEndLayer.h"
 #include "src/duel/KxGameLayer.h"
 #include "src/duel/KxRunnerLayer.h"
+#include "src/duel/effects/KxClearEffectManager.h"
 #include "src/lobby/KxMatchScene.h"
 #include "src/screens/KxMessageBox.h"
 #include "tests/src/core/ModuleFixture.h"
@@ -82,9 +82,9 @@ protected:
 
     // Text tables of the English region whose texts are their keys.
     void writeTexts() {
-        const char* keys[] = {"disconnectTip", "kickTip", "beReport", "quitgameTip", "aheadTip01", "aheadTip02",
-                              "aheadTip03", "behindTip01", "behindTip02", "behindTip03", "skillTip01", "skillTip02",
-                              "selfToWinTip", "peerToWinTip"};
+        const char* keys[] = {"disconnectTip", "kickTip",    "beReport",     "quitgameTip", "aheadTip01",
+                              "aheadTip02",    "aheadTip03", "behindTip01",  "behindTip02", "behindTip03",
+                              "skillTip01",    "skillTip02", "selfToWinTip", "peerToWinTip"};
         std::ofstream out(tables_.path() + KxLocalize::tableFile(kRegionEnglish));
         out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
         for (const char* k : keys) out << "<key>" << k << "</key><string>" << k << "</string>\n";
@@ -121,20 +121,26 @@ protected:
         ASSERT_NE(layer, nullptr);
         if (kind == kRecorded) layer->setBackInvisible();
         auto& d = engine::Director::instance();
-        if (d.getRunningScene()) d.replaceScene(scene);
-        else d.runWithScene(scene);
+        if (d.getRunningScene())
+            d.replaceScene(scene);
+        else
+            d.runWithScene(scene);
         steps(1);
         game = layer->getBrindolay();
         ASSERT_NE(game, nullptr);
         takeSent();
     }
     // Runs the ready-go countdown; play has started afterwards.
-    void countdown() { seconds(2.0); steps(1); }
+    void countdown() {
+        seconds(2.0);
+        steps(1);
+    }
 
     // The duel messages sent since the last call, as their inner objects.
     std::vector<engine::Value> sentDuel() {
         std::vector<engine::Value> out;
-        for (const auto& envelope : takeSent()) out.push_back(engine::Json::parse(engine::Json::parse(envelope)["msg"].asString()));
+        for (const auto& envelope : takeSent())
+            out.push_back(engine::Json::parse(engine::Json::parse(envelope)["msg"].asString()));
         return out;
     }
     std::vector<int> sentKinds(const std::vector<engine::Value>& messages) {
@@ -157,9 +163,7 @@ protected:
     std::vector<KxMessageBox*> boxes(engine::Node* root = nullptr) const {
         return findAll<KxMessageBox>(root ? root : engine::Director::instance().getRunningScene());
     }
-    bool lobbyShown() const {
-        return !findAll<KxMatchScene>(engine::Director::instance().getRunningScene()).empty();
-    }
+    bool lobbyShown() const { return !findAll<KxMatchScene>(engine::Director::instance().getRunningScene()).empty(); }
     // A tap on the centre of a node.
     void tap(engine::Node* node) {
         engine::Director::instance().getEventDispatcher().injectTap(node->convertToWorldSpaceAR(engine::Vec2(0, 0)));

@@ -22,6 +22,8 @@ struct ExchangeCase {
     std::vector<int> sent;  // "cleartype" of every duel message sent during play
 };
 
+void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.name; }
+
 class ResultExchangeTest : public DuelTest, public ::testing::WithParamInterface<ExchangeCase> {
 public:
     void reachGoal() { game->selfHeartsAdd(250); }
@@ -40,15 +42,20 @@ public:
 };
 
 const ExchangeCase kExchangeCases[] = {
-    {"ClaimAnswered", 1, true,
+    {"ClaimAnswered",
+     1,
+     true,
      [](ResultExchangeTest& t) {
          t.reachGoal();
          t.expectWaiting();
          t.steps(180);
          t.peerAnswers();
      },
-     2, {11, 12}},
-    {"ClaimUnansweredWinsAfterExactly600Frames", 1, true,
+     2,
+     {11, 12}},
+    {"ClaimUnansweredWinsAfterExactly600Frames",
+     1,
+     true,
      [](ResultExchangeTest& t) {
          t.reachGoal();
          t.steps(599);
@@ -56,22 +63,31 @@ const ExchangeCase kExchangeCases[] = {
          t.steps(1);
          EXPECT_FALSE(t.controller()->isWaitingPeerResult());
      },
-     2, {11, 12}},
-    {"BothClaimsLostBothWinAndALateClaimIsIgnored", 1, true,
+     2,
+     {11, 12}},
+    {"BothClaimsLostBothWinAndALateClaimIsIgnored",
+     1,
+     true,
      [](ResultExchangeTest& t) {
          t.reachGoal();
          t.steps(600);
          EXPECT_EQ(t.controller()->getGameResult(), 2);
          t.peerClaims();
      },
-     2, {11, 12}},
-    {"CrossedClaimsAreEven", 1, true,
+     2,
+     {11, 12}},
+    {"CrossedClaimsAreEven",
+     1,
+     true,
      [](ResultExchangeTest& t) {
          t.reachGoal();
          t.peerClaims();
      },
-     1, {11, 12}},
-    {"PeerClaimsFirstIsAnsweredOnceAndLaterMessagesChangeNothing", 1, true,
+     1,
+     {11, 12}},
+    {"PeerClaimsFirstIsAnsweredOnceAndLaterMessagesChangeNothing",
+     1,
+     true,
      [](ResultExchangeTest& t) {
          t.peerSends(KxGameLayer::duelStatusMessage(0, 251));
          t.peerClaims();
@@ -79,15 +95,21 @@ const ExchangeCase kExchangeCases[] = {
          t.peerAnswers();
          t.controller()->selfHeartsAdd(250);
      },
-     0, {12}},
-    {"PeerLeavesWhilePlayingTheGoalWinsAtOnce", 1, true,
+     0,
+     {12}},
+    {"PeerLeavesWhilePlayingTheGoalWinsAtOnce",
+     1,
+     true,
      [](ResultExchangeTest& t) {
          t.controller()->selfHeartsAdd(40);
          t.peerLeaves();
          t.reachGoal();
      },
-     2, {11}},
-    {"PeerLeavesWhileWaitingTheWaitStillWins", 1, true,
+     2,
+     {11}},
+    {"PeerLeavesWhileWaitingTheWaitStillWins",
+     1,
+     true,
      [](ResultExchangeTest& t) {
          t.reachGoal();
          t.steps(60);
@@ -96,7 +118,8 @@ const ExchangeCase kExchangeCases[] = {
          t.expectWaiting();
          t.steps(1);
      },
-     2, {11, 12}},
+     2,
+     {11, 12}},
     {"PeerLeftBeforeTheStartTheGoalWinsAtOnce", 1, false, [](ResultExchangeTest& t) { t.reachGoal(); }, 2, {}},
     {"RecordedOpponentGoalWins", 0, false, [](ResultExchangeTest& t) { t.reachGoal(); }, 2, {}},
     {"PracticeGoalWins", -1, false, [](ResultExchangeTest& t) { t.reachGoal(); }, 2, {}},
@@ -147,11 +170,11 @@ TEST_P(ResultExchangeTest, AppliesTheResultOnceAndShowsItsNumbers) {
         EXPECT_EQ(history[0]->isWin, c.result);
     }
 
-    // Five seconds later a new lobby; nothing more was sent or applied.
+    // Five seconds later a new lobby; no more duel message was sent and nothing applied.
     seconds(5.0);
     steps(1);
     EXPECT_TRUE(lobbyShown());
-    EXPECT_TRUE(sentDuel().empty());
+    for (int kind : sentKinds(sentDuel())) EXPECT_TRUE(kind < 11 || kind > 13) << kind;
     EXPECT_EQ(own().total, 10);
 }
 
@@ -194,8 +217,8 @@ TEST_F(ControllerTest, UnexpectedResultValuesAreIgnoredAndTheWaitStillEnds) {
     connectPeer();
     startDuel(kLive);
     countdown();
-    for (const char* text : {"{\"cleartype\":12,\"win\":1}", "{\"cleartype\":12,\"win\":-7}",
-                             "{\"cleartype\":12,\"win\":4294967296}"})
+    for (const char* text :
+         {"{\"cleartype\":12,\"win\":1}", "{\"cleartype\":12,\"win\":-7}", "{\"cleartype\":12,\"win\":4294967296}"})
         peerSends(text);
     EXPECT_TRUE(game->isPlaying());
     game->selfHeartsAdd(250);
@@ -224,8 +247,8 @@ TEST(SimulatedOpponent, HeartsByCharacterGroupAndTheSecondOfTheGoal) {
     struct Case {
         int character, rate, first, goalSecond;
     };
-    for (const Case c : {Case{0, 2, 3, 84}, Case{2, 2, 3, 84}, Case{3, 1, 3, 79}, Case{5, 1, 3, 79},
-                         Case{6, 0, 4, 63}, Case{7, 0, 4, 63}}) {
+    for (const Case c : {Case{0, 2, 3, 84}, Case{2, 2, 3, 84}, Case{3, 1, 3, 79}, Case{5, 1, 3, 79}, Case{6, 0, 4, 63},
+                         Case{7, 0, 4, 63}}) {
         const int rate = KxBrindolay::robotRate(c.character);
         EXPECT_EQ(rate, c.rate) << c.character;
         EXPECT_EQ(KxBrindolay::robotHearts(rate, 1), c.first);

@@ -21,11 +21,11 @@ TEST(ResultOverlay, AnimationByResultAndRegion) {
         const char* movement;
         bool sound;
     };
-    for (const Case c : {Case{2, 0, "SKARN_shengli.ExportJson", "chuxian", true},
-                         Case{2, 1, "SKARN_shengli_en.ExportJson", "chuxian", true},
-                         Case{0, 2, "SKARN_shibai_en.ExportJson", "chuxian", true},
-                         Case{1, 0, "skarn_pj.ExportJson", "chuxian", false},
-                         Case{1, 2, "TIE.ExportJson", "Animation1", false}}) {
+    for (const Case c :
+         {Case{2, 0, "SKARN_shengli.ExportJson", "chuxian", true},
+          Case{2, 1, "SKARN_shengli_en.ExportJson", "chuxian", true},
+          Case{0, 2, "SKARN_shibai_en.ExportJson", "chuxian", true},
+          Case{1, 0, "skarn_pj.ExportJson", "chuxian", false}, Case{1, 2, "TIE.ExportJson", "Animation1", false}}) {
         const KxEndLayer::Look look = KxEndLayer::lookFor(c.result, c.region);
         EXPECT_STREQ(look.file, c.file);
         EXPECT_STREQ(look.movement, c.movement);

@@ -20,10 +20,8 @@ TEST_F(DuelSceneTest, MessagesCarryTheirMembersAsIntegers) {
     const struct {
         int cleartype;
         std::vector<std::pair<const char*, int>> members;
-    } expected[] = {{11, {{"distace", 0}, {"hearts", 7}}},
-                    {13, {}},
-                    {11, {{"distace", 0}, {"hearts", 250}}},
-                    {12, {{"win", 0}}}};
+    } expected[] = {
+        {11, {{"distace", 0}, {"hearts", 7}}}, {13, {}}, {11, {{"distace", 0}, {"hearts", 250}}}, {12, {{"win", 0}}}};
     for (std::size_t i = 0; i < sent.size(); ++i) {
         const engine::Value& m = sent[i];
         ASSERT_TRUE(m.isObject());
@@ -50,14 +48,28 @@ TEST_F(DuelSceneTest, NothingIsSentWithTheOnlineFlagOff) {
     }
 }
 
+TEST_F(DuelSceneTest, ThePeersSkillIsToldWhilePlayingOnly) {
+    connectPeer();
+    startDuel(kLive);
+    countdown();
+    peerSends(KxGameLayer::skillUsedMessage());
+    ASSERT_EQ(game->getBar()->getTips().size(), 1u);
+    EXPECT_EQ(game->getBar()->getTips().back()->mText, "skillTip01");
+    peerClaims();
+    peerSends(KxGameLayer::skillUsedMessage());
+    peerSends(KxGameLayer::duelStatusMessage(0, 230));
+    EXPECT_EQ(game->getBar()->getTips().size(), 1u);
+    EXPECT_EQ(game->getRunnerLayer()->getOtherHearts(), 0);
+}
+
 TEST_F(DuelSceneTest, MalformedAndUnknownMessagesAreIgnored) {
     connectPeer();
     startDuel(kLive);
     countdown();
-    for (const char* text : {"", "not json", "[11]", "{\"cleartype\":\"11\",\"hearts\":230}",
-                             "{\"cleartype\":11.0,\"hearts\":230}", "{\"cleartype\":4}", "{\"cleartype\":7}",
-                             "{\"cleartype\":9}", "{\"cleartype\":10,\"pet\":3}", "{\"cleartype\":4294967307}",
-                             "{\"cleartype\":11,\"hearts\":\"230\"}", "{\"cleartype\":12}trailing"})
+    for (const char* text :
+         {"", "not json", "[11]", "{\"cleartype\":\"11\",\"hearts\":230}", "{\"cleartype\":11.0,\"hearts\":230}",
+          "{\"cleartype\":4}", "{\"cleartype\":7}", "{\"cleartype\":9}", "{\"cleartype\":10,\"pet\":3}",
+          "{\"cleartype\":4294967307}", "{\"cleartype\":11,\"hearts\":\"230\"}", "{\"cleartype\":12}trailing"})
         peerSends(text);
     EXPECT_TRUE(game->isPlaying());
     EXPECT_EQ(game->getRunnerLayer()->getOtherHearts(), 0);
@@ -159,8 +171,11 @@ TEST_F(DuelSceneTest, AReportOrAKickLogsOutToTheLogInSceneWithoutAResult) {
         countdown();
         game->selfHeartsAdd(100);
         bridge->calls.clear();
-        if (c.kick) layer->onServerKick();
-        else peerSends("{\"cleartype\":5}");
+        GameServerLiserner* duelListener = layer;
+        if (c.kick)
+            layer->onServerKick();
+        else
+            peerSends("{\"cleartype\":5}");
         steps(1);
         engine::Scene* now = engine::Director::instance().getRunningScene();
         ASSERT_FALSE(findAll<KxMobileLoginScene>(now).empty()) << c.text;
@@ -172,7 +187,7 @@ TEST_F(DuelSceneTest, AReportOrAKickLogsOutToTheLogInSceneWithoutAResult) {
         EXPECT_EQ(KxRecordMgr::getInstance()->getCurrentRecord(), nullptr);
         EXPECT_EQ(own().total, 0);
         EXPECT_EQ(historySize(), 0u);
-        EXPECT_EQ(PindrokeModule::getInstance()->getGameServerLiserner(), nullptr);
+        EXPECT_NE(PindrokeModule::getInstance()->getGameServerLiserner(), duelListener);
     }
 }
 

@@ -14,10 +14,20 @@ TEST(RaceTrack, TheOpponentsTargetFollowsTheDifferenceWithinTheTrack) {
         int x;
     };
     const Case cases[] = {
-        {0, 0, 320},       {100, 100, 320},   {10, 0, 310},          {0, 10, 330},
-        {300, 0, 40},      {0, 300, 600},     {281, 1, 40},          {0, 279, 599},
-        {INT_MAX, INT_MIN, 40}, {INT_MIN, INT_MAX, 600}, {0, INT_MAX, 600}, {INT_MAX, 0, 40},
-        {0, INT_MIN, 40},  {INT64_MAX / 2, -(INT64_MAX / 2), 40},
+        {0, 0, 320},
+        {100, 100, 320},
+        {10, 0, 310},
+        {0, 10, 330},
+        {300, 0, 40},
+        {0, 300, 600},
+        {281, 1, 40},
+        {0, 279, 599},
+        {INT_MAX, INT_MIN, 40},
+        {INT_MIN, INT_MAX, 600},
+        {0, INT_MAX, 600},
+        {INT_MAX, 0, 40},
+        {0, INT_MIN, 40},
+        {INT64_MAX / 2, -(INT64_MAX / 2), 40},
     };
     for (const Case& c : cases) EXPECT_EQ(KxRunnerLayer::targetPosX(c.self, c.other), c.x) << c.self << " " << c.other;
 }

@@ -1,13 +1,12 @@
-#include "src/net/KxServerSettings.h"
-
-#include "engine/http/HttpClient.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+
+#include "engine/http/HttpClient.h"
+#include "src/net/KxServerSettings.h"
 
 namespace {
 
@@ -32,28 +31,33 @@ TEST_F(KxServerSettingsTest, BuildTimeDefaultsKeepTheSchemesAndPort443) {
 
 TEST_F(KxServerSettingsTest, OverriddenPortsAreKeptEverywhere) {
     ASSERT_TRUE(KxServerSettings::instance().applyText(
-        "# stand-in servers\ngame_api_host=127.0.0.1:4443\nmatch_host=127.0.0.1:8080\r\n\nip_lookup_host=[::1]:81\nready\n"));
+        "# stand-in servers\ngame_api_host=127.0.0.1:4443\nmatch_host=127.0.0.1:8080\r\n\nip_lookup_host=[::1]:81\n"
+        "static_content_host=127.0.0.1:8443\nready\n"));
     EXPECT_EQ(kGameApiHost(), "https://127.0.0.1:4443");
     EXPECT_EQ(kRemoteConfigUrl(), "https://127.0.0.1:4443/ztstatic/vorlink/ilsar.conf");
     EXPECT_EQ(kMatchHost(), "http://127.0.0.1:8080");
     EXPECT_EQ(kIpLookupUrl(), "http://[::1]:81/api/tovu/ip/info");
+    EXPECT_EQ(kStaticContentHost(), "https://127.0.0.1:8443");
 }
 
 TEST_F(KxServerSettingsTest, RejectsValuesThatAreNotHostAndPort) {
     struct Case {
         const char* value;
         bool ok;
-    } cases[] = {{"example.com", true},        {"a-b.example.com:65535", true}, {"127.0.0.1:1", true},
-                 {"[::1]", true},              {"", false},                     {"host:0", false},
-                 {"host:65536", false},        {"host:", false},                {"host:8a", false},
-                 {"evil.com/path", false},     {"user@host", false},            {"host name", false},
-                 {"host?x=1", false},          {"http://host", false},          {":80", false},
-                 {"[::1", false}};
+    } cases[] = {{"example.com", true}, {"a-b.example.com:65535", true},
+                 {"127.0.0.1:1", true}, {"[::1]", true},
+                 {"", false},           {"host:0", false},
+                 {"host:65536", false}, {"host:", false},
+                 {"host:8a", false},    {"evil.com/path", false},
+                 {"user@host", false},  {"host name", false},
+                 {"host?x=1", false},   {"http://host", false},
+                 {":80", false},        {"[::1", false}};
     for (const auto& c : cases) EXPECT_EQ(KxServerSettings::isHostValue(c.value), c.ok) << c.value;
     KxServerSettings::instance().resetToDefaults();
     std::string before = KxServerSettings::instance().gameApiHost();
     EXPECT_FALSE(KxServerSettings::instance().set("game_api_host", "evil.com/x?"));
     EXPECT_FALSE(KxServerSettings::instance().set("unknown_host", "a.b"));
+    EXPECT_FALSE(KxServerSettings::instance().set("static_content_host", "evil.com/terms?"));
     EXPECT_FALSE(KxServerSettings::instance().applyText("game_api_host=bad host\nmatch_host=m.example:9\n"));
     EXPECT_EQ(KxServerSettings::instance().gameApiHost(), before);
     EXPECT_EQ(KxServerSettings::instance().matchHost(), "m.example:9");

@@ -135,6 +135,7 @@ TEST_F(KxConfigLayerTest, TheCloseButtonAndTheBackKeyCloseAlikeAndFreeTheLobby) 
         steps(8);
         EXPECT_FALSE(shown());
         EXPECT_EQ(popup->getParent(), nullptr);
+        EXPECT_EQ(lobby->getConfigLayer(), nullptr);
     }
 }
 

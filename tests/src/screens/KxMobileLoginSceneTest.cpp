@@ -1,4 +1,5 @@
 #include "engine/nodes/LayerColor.h"
+#include "src/net/KxServerSettings.h"
 #include "src/screens/KxMobileLoginScene.h"
 #include "tests/src/screens/ScreenModuleFixture.h"
 
@@ -38,7 +39,7 @@ TEST_F(KxMobileLoginSceneTest, TheRegionChoosesTheProviderAndTheTermsPage) {
         EXPECT_EQ(scene->getFacebookItem()->isVisible(), !c.weChat);
         EXPECT_EQ(bridge->calls.at(0), "gaScreen:登录界面");
         tap(scene->getTermsItem());
-        EXPECT_EQ(bridge->calls.back(), "openUrl:" + KxMobileLoginScene::staticContentBase() + c.page);
+        EXPECT_EQ(bridge->calls.back(), "openUrl:" + kStaticContentHost() + c.page);
         tap(c.weChat ? scene->getWeChatItem() : scene->getFacebookItem());
         EXPECT_EQ(calls(c.login), 1);
         EXPECT_EQ(calls("weChatLogin") + calls("facebookLogin"), 1);

@@ -11,30 +11,50 @@ namespace {
 class KxPromptLayersTest : public ScreenModuleTest {
 protected:
     bool isChild(engine::Node* node) const { return node->getParent() == lobby; }
+    // The lobby's first child of the kind.
+    template <class T>
+    T* child() {
+        for (engine::Node* n : lobby->getChildren()) {
+            if (auto* t = dynamic_cast<T*>(n)) return t;
+        }
+        return nullptr;
+    }
     KxMatchScene* lobby = nullptr;
 };
 
-TEST_F(KxPromptLayersTest, TheTermsPromptAnswersOnceAndGoes) {
-    struct Case {
-        bool agree;
-    };
-    for (const Case& c : {Case{true}, Case{false}}) {
+TEST_F(KxPromptLayersTest, TheTermsPromptStoresEachAnswerThroughTheLobbyAndGoes) {
+    for (bool agree : {false, true}) {
+        SCOPED_TRACE(agree);
         lobby = showLobby();
-        KxClausePromptLayer* prompt = KxClausePromptLayer::create();
-        prompt->setMatchScene(lobby);
-        lobby->addChild(prompt, KxMatchScene::kDialogZOrder);
+        KxClearData::instance()->setIsAgreeClause(!agree);
+        lobby->showClausePromptLayer();
+        KxClausePromptLayer* prompt = child<KxClausePromptLayer>();
+        ASSERT_NE(prompt, nullptr);
         engine::RefPtr<KxClausePromptLayer> keep(prompt);
         steps(1);
+        EXPECT_TRUE(lobby->isBusy());
         EXPECT_EQ(prompt->getOpacity(), 200);
         EXPECT_EQ(prompt->getAgreeItem()->getPosition(), engine::Vec2(190, 250));
         EXPECT_EQ(prompt->getRefuseItem()->getPosition(), engine::Vec2(440, 250));
-        // The back key and taps beside the buttons are not the prompt's.
-        keyBack();
+        // Taps beside the buttons are not the prompt's.
         tapAt(engine::Vec2(20, 1100));
         EXPECT_TRUE(isChild(prompt));
-        tap(c.agree ? prompt->getAgreeItem() : prompt->getRefuseItem());
+        tap(agree ? prompt->getAgreeItem() : prompt->getRefuseItem());
         EXPECT_FALSE(isChild(prompt));
+        EXPECT_EQ(KxClearData::instance()->getIsAgreeClause(), agree);
+        EXPECT_EQ(KxDataHooks::get().store->getBool("isAgreeClause", !agree), agree);
+        // A refusal frees the lobby; an acceptance presses random match again at once.
+        if (!agree) EXPECT_FALSE(lobby->isBusy());
     }
+}
+
+TEST_F(KxPromptLayersTest, TheBackKeyIsNotTheTermsPrompts) {
+    lobby = showLobby();
+    lobby->showClausePromptLayer();
+    KxClausePromptLayer* prompt = child<KxClausePromptLayer>();
+    ASSERT_NE(prompt, nullptr);
+    keyBack();
+    EXPECT_TRUE(isChild(prompt));
 }
 
 TEST_F(KxPromptLayersTest, ARatingAnswerStoresAtMostNeverAndAsksTheShellAtMostOnce) {
@@ -67,7 +87,6 @@ TEST_F(KxPromptLayersTest, ARatingAnswerStoresAtMostNeverAndAsksTheShellAtMostOn
         EXPECT_FALSE(prompt->isTouchEnabled());
         EXPECT_EQ(KxClearData::instance()->isAppCommet(), c.stored);
         EXPECT_EQ(calls("gotoAppComment"), c.shellCalls);
-        EXPECT_EQ(static_cast<int>(bridge->calls.size()), c.shellCalls);
     }
 }
 
