@@ -98,6 +98,9 @@ def scan(src):
 
 # Sizes the code names beside a picture, then those of tools/placeholder-sizes.txt.
 KNOWN_SIZES = {}
+# Pictures drawn over others: "dim" (translucent black, behind dialogs) or
+# "overlay" (transparent but for its outline and label), from the size table.
+STYLES = {}
 
 
 def read_size_hints(path):
@@ -106,9 +109,11 @@ def read_size_hints(path):
     if os.path.exists(path):
         for line in open(path, encoding="utf-8"):
             line = line.split("#", 1)[0].split()
-            if len(line) == 2 and re.fullmatch(r'\d+x\d+', line[1]):
+            if len(line) in (2, 3) and re.fullmatch(r'\d+x\d+', line[1]):
                 w, h = line[1].split("x")
                 hints[line[0]] = (int(w), int(h))
+                if len(line) == 3:
+                    STYLES[line[0]] = line[2]
     return hints
 
 
@@ -136,8 +141,16 @@ def picture(path, name):
     w, h = size_for(name)
     digest = hashlib.sha1(name.encode()).digest()
     fill = (110 + digest[0] % 130, 110 + digest[1] % 130, 110 + digest[2] % 130, 255)
+    style = STYLES.get(os.path.basename(name))
+    if style == "dim":
+        fill = (0, 0, 0, 128)
+    elif style == "overlay":
+        fill = (0, 0, 0, 0)
     img = Image.new("RGBA", (w, h), fill)
     d = ImageDraw.Draw(img)
+    if style == "dim":
+        img.save(path, "PNG")
+        return
     d.rectangle([0, 0, w - 1, h - 1], outline=(40, 40, 40, 255), width=max(1, min(w, h) // 40))
     label = os.path.splitext(os.path.basename(name))[0]
     size = max(8, min(h // 3, 28))
