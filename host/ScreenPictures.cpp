@@ -111,13 +111,13 @@ void ScreenPictures::afterFrame() {
         Due& due = due_[i];
         const std::uint64_t age = frame - due.since;
         const bool gone = due.dialog && !layers_.count(due.dialog);
-        if (!leaving && !gone && age < kSettleFrames) {
-            ++i;
-            continue;
-        }
-        if (!leaving && !gone && age < kMaxSettleFrames && due.dialog && animating(due.dialog)) {
-            // Still opening: kept as it is now in case it goes before it has opened.
-            if (due.early.empty()) engine::readScreenPixels(due.early, due.width, due.height);
+        // Only a dialog still in the scene is read.
+        const bool settling =
+            !leaving && !gone &&
+            (age < kSettleFrames || (age < kMaxSettleFrames && due.dialog && animating(due.dialog)));
+        if (settling) {
+            // Kept as this frame shows it, in case it goes before it has opened.
+            if (due.dialog) engine::readScreenPixels(due.early, due.width, due.height);
             ++i;
             continue;
         }

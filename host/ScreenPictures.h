@@ -45,7 +45,7 @@ private:
         std::uint64_t since;           // the frame it appeared in
         engine::Node* dialog;    // null for a scene; read only while in layers_
         std::string what;
-        std::vector<std::uint8_t> early;  // the screen while it was still opening
+        std::vector<std::uint8_t> early;  // the last frame that showed it opening
         int width = 0, height = 0;
     };
     void writePixels(const std::string& what, const std::vector<std::uint8_t>& rgba, int width, int height);

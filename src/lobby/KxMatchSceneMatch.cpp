@@ -2,6 +2,7 @@
 // recorded opponent, the endings that return to idle, the animations and the
 // server kick.
 #include <array>
+#include <cstdint>
 
 #include "engine/base/Random.h"
 #include "engine/scene/Actions.h"
@@ -320,7 +321,8 @@ void KxMatchScene::botMatchEnd() {
         card.headUrl = video.avatar;
         showPeerAddressInfo();
         module()->playBotVideo(std::string());
-        onMaskMessage(video.mask + 1);
+        // The configuration's number is outside input: mask + 1 without overflow.
+        onMaskMessage(static_cast<int>((static_cast<std::uint32_t>(video.mask) + 1u) % 4u));
     }
     mPeerReady = false;
     mSelfReady = false;

@@ -300,11 +300,13 @@ void KxChooseLayer::menuOkPressed(engine::Ref*) {
     KxClearData::instance()->setPetSelectId(selectedPetId);
     mBackdrop->runAction(engine::FadeTo::create(0.3f, 0));
     mPanel->stopAllActions();
-    mPanel->runAction(
-        engine::Sequence::create(engine::MoveTo::create(0.3f, engine::Vec2(0, -1000)), engine::Call::create([this] {
-                                     if (mMatchScene) mMatchScene->chooseLayerQuit(selectedPetId - 1);
-                                     removeFromParentAndCleanup(true);
-                                 })));
+    // The id is the catalogue's (outside input): its index only when it names one of the eight.
+    const int index = selectedPetId >= 1 && selectedPetId <= kPetCount ? selectedPetId - 1 : 0;
+    mPanel->runAction(engine::Sequence::create(engine::MoveTo::create(0.3f, engine::Vec2(0, -1000)),
+                                               engine::Call::create([this, index] {
+                                                   if (mMatchScene) mMatchScene->chooseLayerQuit(index);
+                                                   removeFromParentAndCleanup(true);
+                                               })));
 }
 
 void KxChooseLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {

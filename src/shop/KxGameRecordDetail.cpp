@@ -5,6 +5,7 @@
 #include "engine/graphics/TextureCache.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/LayerColor.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
 #include "src/core/PindrokeModule.h"
@@ -13,7 +14,6 @@
 #include "src/data/KxVideoMasks.h"
 #include "src/data/KxRecordMgr.h"
 #include "src/screens/KxMessageBox.h"
-#include "src/shop/KxScreenCapture.h"
 #include "src/screens/KxScreenPictures.h"
 #include "src/shop/KxShopPictures.h"
 
@@ -248,7 +248,7 @@ void KxGameRecordDetail::gotoFacebook(int tag) {
 void KxGameRecordDetail::shareMenuPressed(engine::Ref*) {
     const std::string path = PindrokeModule::getInstance()->getShotPathWithName(kShareFile);
     std::weak_ptr<KxGameRecordDetail*> alive = mAlive;
-    kxCaptureScreen(path, [alive](bool succeeded, const std::string& output) {
+    engine::captureScreen(path, [alive](bool succeeded, const std::string& output) {
         // A capture that completes after the detail has gone reaches nothing.
         std::shared_ptr<KxGameRecordDetail*> detail = alive.lock();
         if (!succeeded || !detail || !*detail) return;

@@ -82,7 +82,7 @@ TEST_F(ScreenPicturesTest, APictureFollowsEachSceneChangeAndDialogAndOneEndsTheR
 }
 
 // A dialog that slides in is pictured once it has arrived; one that goes while
-// still opening, as it was then; a dialog inside a dialog is pictured too.
+// still opening, as the last frame showed it; a dialog inside a dialog too.
 TEST_F(ScreenPicturesTest, DialogsArePicturedOnceOpenAndInnerDialogsToo) {
     ScreenPictures pictures(dir.string());
     pictures.start();
@@ -107,9 +107,16 @@ TEST_F(ScreenPicturesTest, DialogsArePicturedOnceOpenAndInnerDialogsToo) {
     steps(ScreenPictures::kSettleFrames + 2);
     inner->removeFromParentAndCleanup(true);
     steps(2);
+    // A red one that goes before it has settled.
+    engine::LayerColor* brief = engine::LayerColor::create(engine::Color4B(255, 0, 0, 255));
+    scene->addChild(brief, 9);
+    steps(2);
+    brief->removeFromParentAndCleanup(true);
+    steps(2);
     pictures.finish();
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"001-engine__LayerColor.png", "002-dialog-engine__LayerColor.png",
-                                                      "003-dialog-engine__LayerColor.png", "004-final.png"}));
+                                                      "003-dialog-engine__LayerColor.png",
+                                                      "004-dialog-engine__LayerColor.png", "005-final.png"}));
     auto centre = [&](const char* file) {
         engine::Image* image = engine::Image::createWithFile((dir / file).string());
         EXPECT_NE(image, nullptr);
@@ -118,7 +125,8 @@ TEST_F(ScreenPicturesTest, DialogsArePicturedOnceOpenAndInnerDialogsToo) {
     };
     EXPECT_EQ(centre("002-dialog-engine__LayerColor.png"), (std::vector<int>{0, 0, 255}));  // arrived
     EXPECT_EQ(centre("003-dialog-engine__LayerColor.png"), (std::vector<int>{0, 255, 0}));  // as it was
-    EXPECT_EQ(centre("004-final.png"), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(centre("004-dialog-engine__LayerColor.png"), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(centre("005-final.png"), (std::vector<int>{0, 0, 255}));
 }
 
 TEST(PictureOptionsTest, PictureOptionsLandInTheirFieldsAndBadOnesAreRefused) {

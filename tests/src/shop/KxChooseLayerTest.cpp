@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "src/data/KxClearData.h"
 #include "src/shop/KxChooseLayer.h"
 #include "tests/src/shop/ShopFixture.h"
@@ -199,6 +201,26 @@ TEST_F(KxChooseLayerTest, BackKeyActsAsOkWithTheFallback) {
     seconds(0.35);
     EXPECT_EQ(KxClearData::instance()->getPetSelectId(), 1);
     EXPECT_EQ(lobby->ownCharacter(), 0);
+}
+
+// The chosen id comes from the server's catalogue: the lobby gets its index
+// (id - 1) when it names one of the eight, else 0, for any id.
+TEST_F(KxChooseLayerTest, TheLobbyGetsTheChosenCharactersIndexOrZero) {
+    struct Case {
+        int id;
+        int character;
+    };
+    for (const Case& c : {Case{2, 1}, Case{8, 7}, Case{9, 0}, Case{INT_MIN, 0}, Case{INT_MAX, 0}}) {
+        SCOPED_TRACE(c.id);
+        setPlayer({{1, 0}, {c.id, 0}}, {}, 0);
+        open();
+        chooser->changeCharacterSelection(0, 1);
+        tap(centre(chooser->getOkButton()));
+        seconds(0.35);
+        EXPECT_EQ(lobby->ownCharacter(), c.character);
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "src/data/KxRecordMgr.h"
 #include "src/shop/KxGameRecordDetail.h"
 #include "src/shop/KxGameRecordLayer.h"
-#include "src/shop/KxScreenCapture.h"
 #include "tests/engine/data/TempDir.h"
 #include "tests/src/shop/ShopFixture.h"
 
@@ -32,7 +31,6 @@ protected:
         tzset();
     }
     void TearDown() override {
-        kxSetScreenCapture(nullptr);
         KxDataHooks::get().getShotPathWithName = nullptr;
         KxRecordMgr::freeInstance();
         engine::FileUtils::instance().setWritablePath(savedWritable_);
@@ -294,34 +292,24 @@ TEST_F(KxGameRecordTest, TheSocialLink) {
     }
 }
 
-TEST_F(KxGameRecordTest, SharingHandsTheCaptureToTheShell) {
-    struct Pending {
-        std::string path;
-        KxCaptureDone done;
-    };
-    std::vector<Pending> captures;
-    kxSetScreenCapture([&](const std::string& path, KxCaptureDone done) { captures.push_back({path, done}); });
+// A capture that completes after the detail has gone reaches nothing.
+TEST_F(KxGameRecordTest, ACaptureCompletingAfterTheDetailHasGoneSharesNothing) {
+    ASSERT_NE(engine::gl::Context::get(), nullptr) << engine::gl::Context::lastError();
+    director().setRenderer(engine::GLRenderer::create());
+    director().setFrameSize(64, 114);
+    bridge->shotFolder = pics().path("");
     play("p", 0, 2);
     KxGameRecordDetail* detail = openDetail(0);
     ASSERT_NE(detail, nullptr);
-    for (bool succeeded : {false, true}) {
-        tap(centre(detail->getShareButton()));
-        ASSERT_EQ(captures.size(), 1u);
-        EXPECT_EQ(captures[0].path, "/shots/shareScreenShot.jpg");
-        captures[0].done(succeeded, "/out/share.jpg");
-        EXPECT_EQ(bridge->count("shareRecordShot:/out/share.jpg"), succeeded ? 1 : 0);
-        captures.clear();
-    }
-    // A capture that completes after the detail has gone reaches nothing.
-    bridge->calls.clear();
     detail->shareMenuPressed(nullptr);
     tap(centre(detail->getCloseButton()));
     EXPECT_EQ(childOf<KxGameRecordDetail>(list), nullptr);
-    steps(2);
-    ASSERT_EQ(captures.size(), 1u);
-    captures[0].done(true, "/out/late.jpg");
+    steps(3);
+    // The picture was taken; only its sharing is dropped.
+    EXPECT_NE(engine::Image::createWithFile(pics().path("shareScreenShot.jpg")), nullptr);
     EXPECT_EQ(bridge->count("shareRecordShot"), 0);
     EXPECT_EQ(list->getParent(), lobby);
+    director().setRenderer(nullptr);
 }
 
 TEST_F(KxGameRecordTest, SharingCapturesTheScreenIntoARealJpeg) {

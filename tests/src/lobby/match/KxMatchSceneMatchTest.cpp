@@ -1,6 +1,7 @@
 // The lobby's match state machine over the real core module and the stand-in
 // match server: one table of transitions, then the friend retry, the
 // recorded opponent's timings and the animations.
+#include <cstdint>
 #include <functional>
 
 #include "src/lobby/KxMatchFriendLayer.h"
@@ -323,6 +324,27 @@ TEST_F(MatchStateTest, ARecordedOpponentAppearsAfterThreeToTenSecondsAndIsReadyO
         EXPECT_GE(ready, 60);
         EXPECT_LE(ready, 3 * 60);
         EXPECT_TRUE(Peek::peerBadge(lobby)->isVisible());
+        TearDown();
+        SetUp();
+    }
+}
+
+// The configuration's mask (outside input) shows as mask + 1 among the four
+// masks, whatever its value (the largest one once overflowed, under UBSan).
+TEST_F(MatchStateTest, ARecordedOpponentsConfiguredMaskIsOneOfTheFour) {
+    struct Case {
+        std::int32_t configured;
+        int shown;
+    } cases[] = {{0, 1}, {2, 3}, {3, 0}, {-1, 0}, {INT32_MAX, 0}, {INT32_MIN, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.configured);
+        showLobby();
+        offerRecordedVideo();
+        KxAdsConfig::getInstance()->getBotConfig().videos[0].mask = c.configured;
+        lobby->menuRandPressed(nullptr);
+        seconds(10);
+        ASSERT_TRUE(lobby->isBotMatch());
+        EXPECT_EQ(KxClearData::instance()->getPeerMask(), c.shown);
         TearDown();
         SetUp();
     }
