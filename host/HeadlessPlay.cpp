@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/MenuItem.h"
 #include "host/FrameClock.h"
 #include "host/HeadlessScreens.h"
 #include "src/core/PindrokeApplication.h"
@@ -73,6 +75,44 @@ std::string statsText() {
            std::to_string(info.maxStraight) + ", level " + std::to_string(info.level);
 }
 
+// The player reads each message box for half a second, then confirms it.
+class BoxAnswers {
+public:
+    void answer() {
+        std::vector<KxMessageBox*> boxes;
+        collect(running(), boxes);
+        std::map<const KxMessageBox*, int> still;
+        for (KxMessageBox* box : boxes) {
+            // Keyed by address among the boxes shown now: a new box may take a gone one's address.
+            const int frames = frames_.count(box) ? frames_[box] + 1 : 0;
+            if (frames < kReadFrames) {
+                still[box] = frames;
+                continue;
+            }
+            say("screen: the player confirms the message box");
+            engine::MenuItem* confirm = nullptr;
+            for (engine::MenuItem* b : box->buttons())
+                if (b->getTag() == KxMessageBox::kConfirmTag) confirm = b;
+            if (confirm) {
+                tapCentre(confirm);
+            } else {
+                box->buttonCallback(nullptr);
+            }
+            break;
+        }
+        frames_.swap(still);
+    }
+
+private:
+    static constexpr int kReadFrames = 30;
+    static void collect(engine::Node* node, std::vector<KxMessageBox*>& out) {
+        if (!node) return;
+        if (auto* box = dynamic_cast<KxMessageBox*>(node)) out.push_back(box);
+        for (engine::Node* child : node->getChildren()) collect(child, out);
+    }
+    std::map<const KxMessageBox*, int> frames_;
+};
+
 // Runs the frames paced to the wall clock (speed times faster), watching the
 // screens, until done() or the game-time limit; done()'s last answer.
 class Frames {
@@ -87,6 +127,7 @@ public:
             clock.waitForNextFrame();
             app_.runHeadless(1, kFrame);
             screens_.check("screen: ");
+            boxes_.answer();
         }
         return done();
     }
@@ -97,6 +138,7 @@ public:
 private:
     PindrokeApplication& app_;
     ScreenWatch& screens_;
+    BoxAnswers boxes_;
 };
 
 // Answers what the lobby opens on its own as a player would: the tutorial is
@@ -259,7 +301,7 @@ long peakMemoryKb() {
 class Play {
 public:
     Play(PindrokeApplication& app, const PlayOptions& options)
-        : options_(options), screens_("confirm", false), frames_(app, screens_) {}
+        : options_(options), screens_("none", false), frames_(app, screens_) {}
 
     int run() {
         KxMatchScene* lobby = waitForLobby();
