@@ -46,7 +46,7 @@ for c in $configs; do
   case $c in
     fuzz) ;;
     *) echo "=== headless phone: $c"; "$here/build/$c/host/headless_phone" --frames 120
-       duel=$("$here/build/$c/host/headless_phone" --duel --seconds 30 --skills --seed 1 2>&1) || { echo "$duel"; exit 1; }
+       duel=$("$here/build/$c/host/headless_phone" --duel --skills --seed 1 2>&1) || { echo "$duel"; exit 1; }
        echo "$duel" | tail -n 1 ;;
   esac
 done
