@@ -99,7 +99,8 @@ def scan(src):
 # Sizes the code names beside a picture, then those of tools/placeholder-sizes.txt.
 KNOWN_SIZES = {}
 # Pictures drawn over others: "dim" (translucent black, behind dialogs) or
-# "overlay" (transparent but for its outline and label), from the size table.
+# "overlay" (transparent but for its outline and label); digit strips
+# ("glyphs=0123456789", one character a cell); from the size table.
 STYLES = {}
 
 
@@ -149,6 +150,19 @@ def picture(path, name):
     img = Image.new("RGBA", (w, h), fill)
     d = ImageDraw.Draw(img)
     if style == "dim":
+        img.save(path, "PNG")
+        return
+    if style and style.startswith("glyphs="):
+        # A digit strip: one readable character a cell, on a transparent ground.
+        img.paste((0, 0, 0, 0), (0, 0, w, h))
+        chars = style[len("glyphs="):]
+        cell = w / len(chars)
+        gsize = max(8, int(min(h * 0.8, cell * 1.3)))
+        font = ImageFont.truetype(FONT, gsize) if os.path.exists(FONT) else ImageFont.load_default()
+        for i, ch in enumerate(chars):
+            cw = d.textlength(ch, font=font)
+            d.text((i * cell + (cell - cw) / 2, (h - gsize) / 2), ch, fill=(250, 240, 120, 255), font=font,
+                   stroke_width=1, stroke_fill=(30, 30, 30, 255))
         img.save(path, "PNG")
         return
     d.rectangle([0, 0, w - 1, h - 1], outline=(40, 40, 40, 255), width=max(1, min(w, h) // 40))
@@ -245,8 +259,10 @@ def main():
             moves.append({"name": m, "frames": 30, "loop": False, "blend": 0, "pictures": frames})
         aw, ah = KNOWN_SIZES.get(name, (200, 240))
         KNOWN_SIZES.setdefault(name + ".png", (aw, ah))
+        # A region's file ("X_en") holds the animation under its plain name too.
+        names = [name] + [name[:-3] for suffix in REGIONS.values() if name.endswith(suffix)]
         doc = {"frameRate": 60, "armatures": [{
-            "name": name, "width": aw, "height": ah, "picture": name + ".png", "movements": moves}]}
+            "name": n, "width": aw, "height": ah, "picture": name + ".png", "movements": moves} for n in names]}
         with open(os.path.join(dirs["clearAnimate"], name + ".ExportJson"), "w") as f:
             json.dump(doc, f, indent=1)
         picture(os.path.join(dirs["clearAnimate"], name + ".png"), name + ".png")
